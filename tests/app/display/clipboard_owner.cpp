@@ -1,7 +1,7 @@
 // Another program that owns the X clipboard and the selection, as a copy made
 // elsewhere does: the pasting program then sees the formats the X server
 // names, not the data it set itself. Sets both to one kind of data, says
-// "ready" and waits to be ended.
+// "ready" once it owns both and waits to be ended.
 //   clipboard_owner text|text-utf8|image|none TEXT
 #include <QClipboard>
 #include <QGuiApplication>
@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
   const QString text = QString::fromUtf8(argv[2]);
   QGuiApplication::clipboard()->setMimeData(Data(argv[1], text), QClipboard::Clipboard);
   QGuiApplication::clipboard()->setMimeData(Data(argv[1], text), QClipboard::Selection);
+  if (!QGuiApplication::clipboard()->ownsClipboard() || !QGuiApplication::clipboard()->ownsSelection()) {
+    std::fputs("could not own the clipboard and the selection\n", stderr);
+    return 1;
+  }
   std::puts("ready");
   std::fflush(stdout);
   return app.exec();

@@ -20,8 +20,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -56,10 +56,11 @@ const QString kPasted = QStringLiteral("12");
 // one brings it.
 const QString kElsewhere = QStringLiteral("99");
 
-// A box as the pastes reach it.
+// A box as the pastes reach it. Its window may close it (a table closes a
+// cell editor), so it is held by guarded pointers.
 struct Target {
-  QWidget* keys;   // where the paste keys and the menu key go
-  QWidget* mouse;  // where the middle click goes
+  QPointer<QWidget> keys;   // where the paste keys and the menu key go
+  QPointer<QWidget> mouse;  // where the middle click goes
   std::function<void()> reset;  // kBefore (or the number 3), all selected
   std::function<QString()> text;
 };
@@ -82,32 +83,35 @@ template <class Edit>
 Target TextTarget(Edit* e) {
   Reveal(e);
   return {e, e->viewport(),
-          [e] {
+          [e = QPointer<Edit>(e)] {
+            if (!e) return;
             e->setPlainText(kBefore);
             e->selectAll();
           },
-          [e] { return e->toPlainText(); }};
+          [e = QPointer<Edit>(e)] { return e ? e->toPlainText() : QString(); }};
 }
 
 Target LineTarget(QLineEdit* e) {
   Reveal(e);
   return {e, e,
-          [e] {
+          [e = QPointer<QLineEdit>(e)] {
+            if (!e) return;
             e->setText(kBefore);
             e->selectAll();
           },
-          [e] { return e->text(); }};
+          [e = QPointer<QLineEdit>(e)] { return e ? e->text() : QString(); }};
 }
 
 // Keys go to the spin box, the mouse to the line edit inside it.
 Target SpinTarget(QSpinBox* s) {
   Reveal(s);
   return {s, s->findChild<QLineEdit*>(),
-          [s] {
+          [s = QPointer<QSpinBox>(s)] {
+            if (!s) return;
             s->setValue(3);
             s->selectAll();
           },
-          [s] { return s->text(); }};
+          [s = QPointer<QSpinBox>(s)] { return s ? s->text() : QString(); }};
 }
 
 class Pastes;
@@ -183,29 +187,76 @@ const Content kContents[] = {
     {"TextWithCharsetFromAnotherProgram", nullptr, "text-utf8", true},
 };
 
-// Another program that owns the clipboard and the selection while this lives.
+// Whether this program sees what another program's data of `kind` (see
+// clipboard_owner.cpp) offers, as the X server names its formats. Only
+// another program's data has TARGETS; each kind differs from the one
+// before it in the table, so formats this program still holds from the
+// previous owner never pass for the new one's.
+bool SeesOwner(const char* kind, const QMimeData* data) {
+  const QStringList formats = data ? data->formats() : QStringList();
+  if (!formats.contains(QStringLiteral("TARGETS"))) return false;
+  const bool plain = formats.contains(QStringLiteral("text/plain"));
+  const bool utf8 = formats.contains(QStringLiteral("text/plain;charset=utf-8"));
+  const bool image = formats.contains(QStringLiteral("image/png"));
+  const std::string k = kind;
+  if (k == "text") return plain && !utf8 && !image;
+  if (k == "text-utf8") return utf8 && !plain && !image;
+  if (k == "image") return image && !plain && !utf8;
+  return !plain && !utf8 && !image;  // "none"
+}
+
+// What this program sees of both modes, for a message.
+std::string SeenFormats() {
+  std::string seen;
+  for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    seen += (mode == QClipboard::Clipboard ? "clipboard [" : "; selection [");
+    seen += (data ? data->formats().join(QStringLiteral(", ")) : QStringLiteral("no data")).toStdString() + "]";
+  }
+  return seen;
+}
+
+// Another program that owns the clipboard and the selection while this
+// lives. Ready once this program sees its data in both, not on the first
+// change signal: the previous owner's exit signals a change too.
 class ForeignOwner {
  public:
-  explicit ForeignOwner(const char* kind) {
-    QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::changed);
+  explicit ForeignOwner(const char* kind) : kind_(kind) {
     process_.start(QStringLiteral(KALVORA_CLIPBOARD_OWNER), {QString::fromLatin1(kind), kPasted});
-    ready_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "ready";
-    // This program learns of the new owner from the X server.
-    auto told = [&](QClipboard::Mode mode) {
-      return std::any_of(changed.begin(), changed.end(),
-                         [mode](const QList<QVariant>& args) { return args.at(0).value<QClipboard::Mode>() == mode; });
-    };
-    ready_ = ready_ && QTest::qWaitFor([&] { return told(QClipboard::Clipboard) && told(QClipboard::Selection); }, 5000);
+    if (!QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 30000) ||
+        process_.readLine().trimmed() != "ready") {
+      failure_ = "clipboard_owner " + std::string(kind) + " never said it owns both: " +
+                 process_.readAllStandardError().toStdString();
+      return;
+    }
+    auto* clipboard = QGuiApplication::clipboard();
+    if (!QTest::qWaitFor(
+            [&] {
+              return SeesOwner(kind, clipboard->mimeData(QClipboard::Clipboard)) &&
+                     SeesOwner(kind, clipboard->mimeData(QClipboard::Selection));
+            },
+            30000))
+      failure_ = "this program never saw another program's " + std::string(kind) + " data; it sees " + SeenFormats();
   }
+  // Gone once this program sees no other owner: the next row starts from
+  // a clipboard and a selection that nobody owns or this program does.
   ~ForeignOwner() {
     process_.kill();
     process_.waitForFinished();
+    auto foreign = [](QClipboard::Mode mode) {
+      const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+      return data && data->formats().contains(QStringLiteral("TARGETS"));
+    };
+    if (!QTest::qWaitFor([&] { return !foreign(QClipboard::Clipboard) && !foreign(QClipboard::Selection); }, 30000))
+      ADD_FAILURE() << "another program's " << kind_ << " data outlived it; this program sees " << SeenFormats();
   }
-  bool Ready() const { return ready_; }
+  // Empty when ready; else what it waited for in vain.
+  const std::string& Failure() const { return failure_; }
 
  private:
+  const char* kind_;
   QProcess process_;
-  bool ready_ = false;
+  std::string failure_;
 };
 
 // Opens the box's context menu as the menu key does and clicks Paste when
@@ -343,11 +394,15 @@ const Box kBoxes[] = {
      [](Pastes&, TfMain& main, const InBox& fn) {
        InDialog<TfOptions>(main, &TfMain::RunOptions, [&](TfOptions& o) {
          o.pcOptions->setCurrentIndex(2);
-         o.sgVoiceNames->setCurrentCell(4, 1);
-         o.sgVoiceNames->editItem(o.sgVoiceNames->item(4, 1));
-         auto* editor = o.sgVoiceNames->viewport()->findChild<QLineEdit*>();
+         // A persistent editor: the table closes an ordinary one when its
+         // window loses the focus, which a busy display may do at any time.
+         QTableWidgetItem* cell = o.sgVoiceNames->item(4, 1);
+         o.sgVoiceNames->setCurrentItem(cell);
+         o.sgVoiceNames->openPersistentEditor(cell);
+         auto* editor = qobject_cast<QLineEdit*>(o.sgVoiceNames->indexWidget(o.sgVoiceNames->model()->index(4, 1)));
          if (editor) fn(LineTarget(editor));
          else ADD_FAILURE() << "no cell editor";
+         o.sgVoiceNames->closePersistentEditor(cell);
        });
      },
      kLineKeyed, kLineMiddle},
@@ -387,19 +442,20 @@ TEST_P(Pastes, WithoutTextChangeNothingAndTextGoesIn) {
   const bool editable = box.keyed != kBefore;  // a read-only box keeps what it holds
   TfMain& main = Start();
   box.in(*this, main, [&](const Target& t) {
-    ASSERT_NE(t.mouse, nullptr);
+    ASSERT_TRUE(t.mouse) << "no widget takes the middle click";
     QClipboard* clipboard = QGuiApplication::clipboard();
     for (const Content& content : kContents) {
       std::unique_ptr<ForeignOwner> owner;
       if (content.owner) {
         owner = std::make_unique<ForeignOwner>(content.owner);
-        if (!owner->Ready()) {
-          ADD_FAILURE() << "no clipboard owner for " << content.key;
+        if (!owner->Failure().empty()) {
+          ADD_FAILURE() << content.key << ": " << owner->Failure();
           continue;
         }
       }
       for (const Way& way : kWays) {
         SCOPED_TRACE(std::string(content.key) + " by " + way.key);
+        ASSERT_TRUE(t.keys && t.mouse) << "the box closed before this paste";
         t.reset();
         const QString before = t.text();
         main.SetInstrumentUpToDate(true);
