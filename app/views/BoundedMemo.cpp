@@ -12,7 +12,20 @@
 
 #include "views/Windows1252.h"
 
-TBoundedMemo::TBoundedMemo(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {}
+TBoundedMemo::TBoundedMemo(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {
+  connect(document(), &QTextDocument::contentsChange, this, [this] { pasteLast_ = false; });
+}
+
+template <class Typing>
+void TBoundedMemo::OwnStepAfterPaste(Typing typing) {
+  if (!pasteLast_) return typing();
+  // The document adds text typed right after a paste to the paste's undo
+  // step; typed in an edit block, it starts one of its own.
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  typing();
+  c.endEditBlock();
+}
 
 QString TBoundedMemo::BoundText() const {
   return QStringLiteral("This field holds at most %1 characters.").arg(maxLength_);
@@ -59,6 +72,7 @@ void TBoundedMemo::keyPressEvent(QKeyEvent* e) {
                        ((t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F) || t == QLatin1String("\r") ||
                         t == QLatin1String("\n") || (t == QLatin1String("\t") && !tabChangesFocus()));
   if (inserts && Fitted(t).size() < t.size()) return e->accept();
+  if (inserts) return OwnStepAfterPaste([&] { QPlainTextEdit::keyPressEvent(e); });
   QPlainTextEdit::keyPressEvent(e);
 }
 
@@ -72,8 +86,13 @@ void TBoundedMemo::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || text.isEmpty()) return;
   const QString fitted = Fitted(text);
   if (fitted.isEmpty()) return;
+  // An edit block of its own: the document would merge a bare insert with
+  // the characters typed before and after it into one undo step.
   QTextCursor c = textCursor();
+  c.beginEditBlock();
   c.insertText(fitted);
+  c.endEditBlock();
+  pasteLast_ = true;
   setTextCursor(c);
   ensureCursorVisible();
   pasted_ = fitted.size() < text.size() ? TPasted::Part : TPasted::Whole;
@@ -82,6 +101,8 @@ void TBoundedMemo::insertFromMimeData(const QMimeData* source) {
 void TBoundedMemo::dropEvent(QDropEvent* e) {
   pasted_ = TPasted::Nothing;
   QPlainTextEdit::dropEvent(e);
+  // The drop's edit block, around the paste's, ends only now.
+  pasteLast_ = pasted_ != TPasted::Nothing;
   if (!e->isAccepted()) return;
   if (pasted_ == TPasted::Nothing) e->ignore();
   else if (pasted_ == TPasted::Part) e->setDropAction(Qt::CopyAction);
@@ -92,5 +113,5 @@ void TBoundedMemo::inputMethodEvent(QInputMethodEvent* e) {
   if (commit.isEmpty()) return QPlainTextEdit::inputMethodEvent(e);
   QInputMethodEvent fitted(e->preeditString(), e->attributes());
   fitted.setCommitString(Fitted(commit), e->replacementStart(), e->replacementLength());
-  QPlainTextEdit::inputMethodEvent(&fitted);
+  OwnStepAfterPaste([&] { QPlainTextEdit::inputMethodEvent(&fitted); });
 }

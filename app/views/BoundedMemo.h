@@ -41,8 +41,13 @@ class TBoundedMemo : public QPlainTextEdit {
   int Room() const;
   // The text cut to the room left; tells the person when it was cut.
   QString Fitted(QString text);
+  // Runs `typing`, as an undo step of its own when it follows a paste.
+  template <class Typing>
+  void OwnStepAfterPaste(Typing typing);
 
   const int maxLength_;
   // How much the last insertFromMimeData took.
   TPasted pasted_ = TPasted::Nothing;
+  // Whether the last change of the text was a paste.
+  bool pasteLast_ = false;
 };

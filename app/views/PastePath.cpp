@@ -47,13 +47,17 @@ TPasted PasteInto(QLineEdit* edit, const QString& text) {
   const auto* fitter = dynamic_cast<const TPasteFitter*>(edit->validator());
   const QString fitted = fitter ? fitter->Fitted(text) : text;
   if (fitted.isEmpty()) return TPasted::Nothing;
-  if (!selected) {
-    // Moving the caret away and back ends the undo step of what was typed
-    // before, as QLineEdit's own paste does.
-    edit->setCursorPosition(from ? 0 : static_cast<int>(before.size()));
-    edit->setCursorPosition(from);
-  }
+  // Moving the caret away and back ends the undo step of what was typed
+  // before, as QLineEdit's own paste does; after the insert, it ends the
+  // paste's own step, so the keys typed next make one of theirs.
+  const auto separate = [edit] {
+    const int caret = edit->cursorPosition();
+    edit->setCursorPosition(caret ? 0 : static_cast<int>(edit->text().size()));
+    edit->setCursorPosition(caret);
+  };
+  if (!selected) separate();
   edit->insert(fitted);
+  separate();
   const QString after = edit->text();
   if (after == before.left(from) + text + before.mid(to)) return TPasted::Whole;
   return after == before ? TPasted::Nothing : TPasted::Part;

@@ -435,6 +435,10 @@ const Box kBoxes[] = {
      kBefore, kBefore, false},
 };
 
+const Box& BoxOf(const std::string& key) {
+  return *std::find_if(std::begin(kBoxes), std::end(kBoxes), [&](const Box& b) { return b.key == key; });
+}
+
 TEST_P(Pastes, WithoutTextChangeNothingAndTextGoesIn) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under an X display (xvfb-run)";
   ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
@@ -521,6 +525,50 @@ TEST_F(Pastes, EachWayCutsWhatItReadsToFit) {
     QGuiApplication::clipboard()->setText(c.selection, QClipboard::Selection);
     WayOf(c.way).paste(LineTarget(name), [] {});
     EXPECT_EQ(name->text(), c.added + before);
+  }
+  main.SetInstrumentUpToDate(true);
+}
+
+// A paste is one undo step of its own, by every way and in every kind of
+// box: the first Ctrl+Z takes back only the keys typed after it, the
+// second only the paste, and the keys typed before it stay.
+TEST_F(Pastes, EachPasteIsOneUndoStep) {
+  const Box* boxes[] = {&BoxOf("VoiceName"), &BoxOf("PresetName"), &BoxOf("InstrumentDescription")};
+  // A drop from another program, as the box sees it.
+  auto drop = [](const Target& t) {
+    QMimeData data;
+    data.setText(kPasted);
+    const QPoint at(t.mouse->width() - 2, t.mouse->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t.mouse, &enter);
+    QDropEvent e(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t.mouse, &e);
+  };
+  TfMain& main = Start();
+  for (const Box* box : boxes) {
+    box->in(*this, main, [&](const Target& t) {
+      ASSERT_TRUE(t.keys && t.mouse) << "no box";
+      for (int way = 0; way <= static_cast<int>(std::size(kWays)); ++way) {
+        const bool dropped = way == static_cast<int>(std::size(kWays));
+        if (!dropped && kWays[way].menu && !box->pasteMenu) continue;
+        SCOPED_TRACE(std::string(box->key) + " by " + (dropped ? "Drop" : kWays[way].key));
+        t.reset();
+        QTest::keyClick(t.keys, Qt::Key_Backspace);
+        QTest::keyClicks(t.keys, QStringLiteral("cd"));
+        QGuiApplication::clipboard()->setText(kPasted);
+        QGuiApplication::clipboard()->setText(kPasted, QClipboard::Selection);
+        if (dropped) drop(t);
+        else kWays[way].paste(t, [] {});
+        const QString pasted = t.text();
+        ASSERT_TRUE(pasted.size() == 4 && pasted.contains(kPasted) && QString(pasted).remove(kPasted) == QLatin1String("cd"))
+            << "pasted: " << t.text().toStdString();
+        QTest::keyClick(t.keys, Qt::Key_W, Qt::ShiftModifier);
+        QTest::keyClick(t.keys, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(t.text().toStdString(), pasted.toStdString()) << "the first undo takes back the W alone";
+        QTest::keyClick(t.keys, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(t.text().toStdString(), "cd") << "the second undo takes back the paste alone";
+      }
+    });
   }
   main.SetInstrumentUpToDate(true);
 }
