@@ -76,7 +76,23 @@ void TBoundedMemo::keyPressEvent(QKeyEvent* e) {
   QPlainTextEdit::keyPressEvent(e);
 }
 
-bool TBoundedMemo::canInsertFromMimeData(const QMimeData* source) const { return OffersText(source); }
+bool TBoundedMemo::canInsertFromMimeData(const QMimeData* source) const {
+  // A drag is judged on every move, by its formats; the menu offers Paste
+  // only when the paste would bring text.
+  return inDrag_ ? OffersText(source) : !PastedText(source).isEmpty();
+}
+
+void TBoundedMemo::dragEnterEvent(QDragEnterEvent* e) {
+  inDrag_ = true;
+  QPlainTextEdit::dragEnterEvent(e);
+  inDrag_ = false;
+}
+
+void TBoundedMemo::dragMoveEvent(QDragMoveEvent* e) {
+  inDrag_ = true;
+  QPlainTextEdit::dragMoveEvent(e);
+  inDrag_ = false;
+}
 
 void TBoundedMemo::insertFromMimeData(const QMimeData* source) {
   // Never the base class's paste: Qt 6.4 ends the program there on data
@@ -100,7 +116,9 @@ void TBoundedMemo::insertFromMimeData(const QMimeData* source) {
 
 void TBoundedMemo::dropEvent(QDropEvent* e) {
   pasted_ = TPasted::Nothing;
+  inDrag_ = true;
   QPlainTextEdit::dropEvent(e);
+  inDrag_ = false;
   // The drop's edit block, around the paste's, ends only now.
   pasteLast_ = pasted_ != TPasted::Nothing;
   if (!e->isAccepted()) return;

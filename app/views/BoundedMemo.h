@@ -33,6 +33,8 @@ class TBoundedMemo : public QPlainTextEdit {
   // Only text goes in: data without text changes nothing.
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
 
@@ -50,4 +52,6 @@ class TBoundedMemo : public QPlainTextEdit {
   TPasted pasted_ = TPasted::Nothing;
   // Whether the last change of the text was a paste.
   bool pasteLast_ = false;
+  // Whether a drag's data is being judged rather than the clipboard's.
+  bool inDrag_ = false;
 };

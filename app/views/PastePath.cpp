@@ -4,25 +4,104 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QValidator>
+
+namespace {
+
+const QString kCompoundText = QStringLiteral("COMPOUND_TEXT");
+
+// The charset a text/plain format names ("utf-8" where it names none);
+// nothing for any other format.
+std::optional<QString> PlainTextCharset(const QString& format) {
+  const QList<QStringView> parts = QStringView(format).split(u';');
+  if (parts.front().trimmed().compare(u"text/plain", Qt::CaseInsensitive) != 0) return std::nullopt;
+  for (QStringView part : parts.mid(1)) {
+    const qsizetype eq = part.indexOf(u'=');
+    if (eq < 0 || part.left(eq).trimmed().compare(u"charset", Qt::CaseInsensitive) != 0) continue;
+    QStringView name = part.mid(eq + 1).trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) name = name.mid(1, name.size() - 2);
+    return name.toString();
+  }
+  return QStringLiteral("utf-8");
+}
+
+// A decoder of the charset another program names; invalid for one that
+// cannot be decoded here. "locale" names no charset of the data's own.
+QStringDecoder Decoder(const QString& charset) {
+  if (QStringConverter::encodingForName(charset.toLatin1().constData()) == QStringConverter::System) return {};
+  return QStringDecoder(charset.toLatin1().constData());
+}
+
+// The forms QMimeData::text() reads.
+bool QtReadsText(const QStringList& formats) {
+  return formats.contains(QStringLiteral("text/plain")) || formats.contains(QStringLiteral("text/plain;charset=utf-8"));
+}
+
+// X's compound text in the forms read here: Latin-1, as it starts and as
+// its escapes choose it again, UTF-8 segments, and direction marks, which
+// are dropped. Nothing for text in any other character set.
+std::optional<QString> FromCompoundText(QByteArrayView bytes) {
+  QString text;
+  const auto at = [&](qsizetype i, QByteArrayView what) { return i <= bytes.size() && bytes.sliced(i).startsWith(what); };
+  for (qsizetype i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0x1B) {
+      if (at(i, "\x1b(B") || at(i, "\x1b-A")) {
+        i += 3;
+      } else if (at(i, "\x1b%G")) {
+        const qsizetype end = bytes.indexOf(QByteArrayView("\x1b%@"), i + 3);
+        const qsizetype stop = end < 0 ? bytes.size() : end;
+        text += QString::fromUtf8(bytes.sliced(i + 3, stop - i - 3));
+        i = end < 0 ? stop : stop + 3;
+      } else {
+        return std::nullopt;
+      }
+    } else if (c == 0x9B) {
+      if (at(i + 1, "]")) i += 2;
+      else if (at(i + 1, "1]") || at(i + 1, "2]")) i += 3;
+      else return std::nullopt;
+    } else if ((c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c < 0xA0)) {
+      return std::nullopt;
+    } else {
+      text += QChar(c);
+      ++i;
+    }
+  }
+  return text;
+}
+
+}  // namespace
 
 bool OffersText(const QMimeData* source) {
   if (!source) return false;
-  // On X, Qt names every plain-text target text/plain; other owners (and
-  // other platforms) add a charset.
-  for (const QString& format : source->formats())
-    if (QStringView(format).split(u';').front().trimmed().compare(u"text/plain", Qt::CaseInsensitive) == 0)
+  for (const QString& format : source->formats()) {
+    if (format == kCompoundText) return true;
+    if (const std::optional<QString> charset = PlainTextCharset(format); charset && Decoder(*charset).isValid())
       return true;
+  }
   return false;
 }
 
-QString PastedText(const QMimeData* source) { return OffersText(source) ? source->text() : QString(); }
+QString PastedText(const QMimeData* source) {
+  if (!source) return QString();
+  const QStringList formats = source->formats();
+  if (QtReadsText(formats)) return source->text();
+  for (const QString& format : formats) {
+    const std::optional<QString> charset = PlainTextCharset(format);
+    if (!charset) continue;
+    if (QStringDecoder decoder = Decoder(*charset); decoder.isValid()) return decoder.decode(source->data(format));
+  }
+  if (formats.contains(kCompoundText)) return FromCompoundText(source->data(kCompoundText)).value_or(QString());
+  return QString();
+}
 
 std::optional<QClipboard::Mode> PasteSource(const QEvent* e) {
   const bool selection = QGuiApplication::clipboard()->supportsSelection();
@@ -101,6 +180,9 @@ class TPasteGuard : public QObject {
         return DragOver(qobject_cast<QLineEdit*>(watched), static_cast<QDragMoveEvent*>(e));
       case QEvent::Drop:
         return Drop(qobject_cast<QLineEdit*>(watched), static_cast<QDropEvent*>(e));
+      case QEvent::ContextMenu:
+        menuAsked_.start();
+        return false;
       case QEvent::Show:
         MenuShown(watched);
         return false;
@@ -162,12 +244,17 @@ class TPasteGuard : public QObject {
 
   // Every line edit's own context menu (a spin box's too, built from its
   // edit's): Paste reads the clipboard as the keys do, and is offered only
-  // while the clipboard offers text.
-  static void MenuShown(QObject* watched) {
+  // when that brings text. Qt's own check has just read the clipboard's
+  // text in the forms it reads itself (its formats are kept, once the owner
+  // answered); only other forms are read again.
+  void MenuShown(QObject* watched) {
     auto* menu = qobject_cast<QMenu*>(watched);
     if (!menu || menu->objectName() != QLatin1String("qt_edit_menu")) return;
     QLineEdit* edit = qobject_cast<QLineEdit*>(menu->parent());
     if (!edit) return;
+    // An owner that kept Qt's check waiting has not answered: asking it
+    // again would freeze the menu as long again.
+    const bool silentOwner = menuAsked_.isValid() && menuAsked_.elapsed() >= kSilentOwnerMs;
     for (QAction* a : menu->actions()) {
       if (!QObject::disconnect(a, SIGNAL(triggered()), edit, SLOT(paste())) &&
           !QObject::disconnect(a, &QAction::triggered, edit, &QLineEdit::paste))
@@ -175,9 +262,21 @@ class TPasteGuard : public QObject {
       QObject::connect(a, &QAction::triggered, edit, [edit] {
         if (Editable(edit)) PasteFrom(edit, QClipboard::Clipboard);
       });
-      a->setEnabled(Editable(edit) && OffersText(QGuiApplication::clipboard()->mimeData()));
+      const bool qtFoundText = a->isEnabled();
+      bool offered = false;
+      if (Editable(edit) && (qtFoundText || !silentOwner)) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        offered = data && QtReadsText(data->formats()) ? qtFoundText : !PastedText(data).isEmpty();
+      }
+      a->setEnabled(offered);
     }
   }
+
+  // Far beyond the time an owner takes to answer, far below the time Qt
+  // waits for one that does not.
+  static constexpr qint64 kSilentOwnerMs = 2500;
+  // Since the last context menu was asked for.
+  QElapsedTimer menuAsked_;
 };
 
 }  // namespace

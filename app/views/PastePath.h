@@ -15,11 +15,14 @@ class QEvent;
 class QLineEdit;
 class QMimeData;
 
-// Whether the data offers text (`text/plain` with or without a charset),
-// judged by its formats alone: nothing is read from the owner. Qt's own
+// Whether the data offers text in a form that can be read here, judged by
+// its formats alone (nothing is read from the owner): `text/plain` without a
+// charset or with one that can be decoded, or X's compound text. Qt's own
 // hasText() also counts a list of files, whose text it makes up.
 bool OffersText(const QMimeData* source);
-// The text of data that offers text; empty for any other data or none.
+// The text of the data, decoded from its charset; empty for data without
+// text, or whose text cannot be read (an unknown charset, compound text in
+// a character set not read here). Whether Paste is offered follows it.
 QString PastedText(const QMimeData* source);
 
 // Where the event asks to paste from: a paste key reads the clipboard, but

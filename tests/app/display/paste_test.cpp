@@ -221,23 +221,26 @@ std::string SeenFormats() {
 // change signal: the previous owner's exit signals a change too.
 class ForeignOwner {
  public:
-  explicit ForeignOwner(const char* kind) : kind_(kind) {
-    process_.start(QStringLiteral(KALVORA_CLIPBOARD_OWNER), {QString::fromLatin1(kind), kPasted});
+  // clipboard_owner with `args`; ready once `sees` holds for what this
+  // program sees of each of `modes`.
+  ForeignOwner(const QStringList& args, const std::function<bool(const QMimeData*)>& sees,
+               std::initializer_list<QClipboard::Mode> modes = {QClipboard::Clipboard, QClipboard::Selection})
+      : what_(args.join(QLatin1Char(' ')).toStdString()) {
+    process_.start(QStringLiteral(KALVORA_CLIPBOARD_OWNER), args);
     if (!QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 30000) ||
         process_.readLine().trimmed() != "ready") {
-      failure_ = "clipboard_owner " + std::string(kind) + " never said it owns both: " +
-                 process_.readAllStandardError().toStdString();
+      failure_ = "clipboard_owner " + what_ + " never said it owns both: " + process_.readAllStandardError().toStdString();
       return;
     }
-    auto* clipboard = QGuiApplication::clipboard();
-    if (!QTest::qWaitFor(
-            [&] {
-              return SeesOwner(kind, clipboard->mimeData(QClipboard::Clipboard)) &&
-                     SeesOwner(kind, clipboard->mimeData(QClipboard::Selection));
-            },
-            30000))
-      failure_ = "this program never saw another program's " + std::string(kind) + " data; it sees " + SeenFormats();
+    auto seen = [&] {
+      return std::all_of(modes.begin(), modes.end(),
+                         [&](QClipboard::Mode mode) { return sees(QGuiApplication::clipboard()->mimeData(mode)); });
+    };
+    if (!QTest::qWaitFor(seen, 30000))
+      failure_ = "this program never saw the data of clipboard_owner " + what_ + "; it sees " + SeenFormats();
   }
+  explicit ForeignOwner(const char* kind)
+      : ForeignOwner({QString::fromLatin1(kind), kPasted}, [kind](const QMimeData* d) { return SeesOwner(kind, d); }) {}
   // Gone once this program sees no other owner: the next row starts from
   // a clipboard and a selection that nobody owns or this program does.
   ~ForeignOwner() {
@@ -248,13 +251,14 @@ class ForeignOwner {
       return data && data->formats().contains(QStringLiteral("TARGETS"));
     };
     if (!QTest::qWaitFor([&] { return !foreign(QClipboard::Clipboard) && !foreign(QClipboard::Selection); }, 30000))
-      ADD_FAILURE() << "another program's " << kind_ << " data outlived it; this program sees " << SeenFormats();
+      ADD_FAILURE() << "the data of clipboard_owner " << what_ << " outlived it; this program sees " << SeenFormats();
   }
   // Empty when ready; else what it waited for in vain.
   const std::string& Failure() const { return failure_; }
+  QProcess& Process() { return process_; }
 
  private:
-  const char* kind_;
+  std::string what_;
   QProcess process_;
   std::string failure_;
 };
@@ -568,6 +572,93 @@ TEST_F(Pastes, EachPasteIsOneUndoStep) {
         QTest::keyClick(t.keys, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(t.text().toStdString(), "cd") << "the second undo takes back the paste alone";
       }
+    });
+  }
+  main.SetInstrumentUpToDate(true);
+}
+
+// Text another program offers only in another charset, or as X's compound
+// text, pastes decoded by the keys and by the menu; text that cannot be read
+// is no text: nothing pastes and the menu does not offer Paste.
+TEST_F(Pastes, TextInAnyCharsetThatCanBeReadPastesDecoded) {
+  const struct {
+    const char* what;
+    QString format;
+    QByteArray bytes;
+    QString text;  // empty: cannot be read
+  } cases[] = {
+      {"Latin-1", "text/plain;charset=ISO-8859-1", "caf\xe9", QString::fromUtf8("caf\u00e9")},
+      {"Windows-1252", "text/plain;charset=windows-1252", "\x93q\x94 \x80", QString::fromUtf8("\u201cq\u201d \u20ac")},
+      {"UTF-16 with a byte order mark", "text/plain;charset=utf-16", QByteArray("\xff\xfe" "c\0a\0f\0\xe9\0", 10),
+       QString::fromUtf8("caf\u00e9")},
+      {"UTF-8 named in capitals and quoted", "text/plain; charset=\"UTF-8\"", "caf\xc3\xa9",
+       QString::fromUtf8("caf\u00e9")},
+      {"a charset nobody knows", "text/plain;charset=x-no-such-charset", "cafe", ""},
+      {"compound text in Latin-1", "COMPOUND_TEXT", "caf\xe9", QString::fromUtf8("caf\u00e9")},
+      {"compound text with a UTF-8 segment", "COMPOUND_TEXT", "a\x1b%G\xe2\x82\xac\x1b%@b",
+       QString::fromUtf8("a\u20acb")},
+      {"compound text in a character set not read here", "COMPOUND_TEXT", "\x1b$(B\x30\x21", ""},
+  };
+  TfMain& main = Start();
+  for (const char* key : {"VoiceName", "PresetName", "InstrumentDescription"}) {
+    const Box& box = BoxOf(key);
+    box.in(*this, main, [&](const Target& t) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(key) + ", " + c.what);
+        ForeignOwner owner({QStringLiteral("raw"), c.format, QString::fromLatin1(c.bytes.toHex())},
+                           [&](const QMimeData* d) {
+                             return d && d->formats().contains(c.format) && d->formats().contains("TARGETS");
+                           });
+        ASSERT_EQ(owner.Failure(), "");
+        const QString after = c.text.isEmpty() ? kBefore : c.text;
+        t.reset();
+        QTest::keyClick(t.keys, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(t.text().toStdString(), after.toStdString()) << "by Ctrl+V";
+        if (!box.pasteMenu) continue;
+        t.reset();
+        EXPECT_EQ(ClickMenuPaste(t.keys, [] {}), !c.text.isEmpty()) << "the menu's Paste";
+        EXPECT_EQ(t.text().toStdString(), after.toStdString()) << "by the menu";
+      }
+    });
+  }
+  main.SetInstrumentUpToDate(true);
+}
+
+// Reads the owner's output up to an answer to a request for the selection,
+// which the X server sends after every request made before: how often the
+// clipboard's owner has been asked in all.
+int AskedSoFar(ForeignOwner& owner, QByteArray& output) {
+  const int answered = static_cast<int>(output.count("answered"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), kPasted);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        output += owner.Process().readAllStandardOutput();
+        return output.count("answered") > answered;
+      },
+      30000))
+      << "the owner never told of the request for the selection";
+  return static_cast<int>(output.count("asked"));
+}
+
+// An owner that never answers keeps a menu waiting for as long as Qt's own
+// check of the clipboard makes it wait; the menu does not ask it again.
+TEST_F(Pastes, TheMenuAsksASilentOwnerNoMoreThanQtDoes) {
+  TfMain& main = Start();
+  for (const char* key : {"PresetName", "InstrumentDescription"}) {
+    BoxOf(key).in(*this, main, [&](const Target& t) {
+      SCOPED_TRACE(key);
+      ForeignOwner owner({QStringLiteral("silent"), kPasted},
+                         [](const QMimeData* d) { return SeesOwner("text", d); }, {QClipboard::Selection});
+      ASSERT_EQ(owner.Failure(), "");
+      QByteArray output;
+      const int before = AskedSoFar(owner, output);
+      // Qt's own menu of the same kind of box, built but not shown.
+      if (qobject_cast<QLineEdit*>(t.keys.data())) delete QLineEdit().createStandardContextMenu();
+      else delete QPlainTextEdit().createStandardContextMenu();
+      const int qt = AskedSoFar(owner, output) - before;
+      EXPECT_GT(qt, 0) << "Qt's check asks the owner";
+      EXPECT_FALSE(ClickMenuPaste(t.keys, [] {})) << "the menu's Paste";
+      EXPECT_LE(AskedSoFar(owner, output) - before - qt, qt) << "the menu asks the owner no more than Qt's check does";
     });
   }
   main.SetInstrumentUpToDate(true);
