@@ -12,7 +12,8 @@
 
 #include "views/Windows1252.h"
 
-TBoundedMemo::TBoundedMemo(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {
+TBoundedMemo::TBoundedMemo(int maxLength, QWidget* parent)
+    : TDragSafeText<QPlainTextEdit>(parent), maxLength_(maxLength) {
   connect(document(), &QTextDocument::contentsChange, this, [this] { pasteLast_ = false; });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 
+#include "platform/qt/DragSafeText.h"
 #include "views/PastePath.h"
 
 // A memo: typing stops at the bound and a paste, drop or input-method text
@@ -14,7 +15,7 @@
 // so the part left out stays where it came from.
 // Text the program sets (one read from a file of an earlier version may be
 // longer) is shown whole: it can be shortened, not lengthened.
-class TBoundedMemo : public QPlainTextEdit {
+class TBoundedMemo : public TDragSafeText<QPlainTextEdit> {
   Q_OBJECT
 
  public:

@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "platform/qt/DragSafeText.h"
 #include "platform/qt/LocalPaths.h"
 
 namespace kalvora::platform {
@@ -81,7 +82,7 @@ void QtHelp::showContents() {
 void QtHelp::show(const std::string& anchor) {
   auto* browser = qobject_cast<QTextBrowser*>(window_);
   if (!browser) {
-    browser = new QTextBrowser;
+    browser = new TDragSafeText<QTextBrowser>;
     browser->setWindowTitle(appTitle() + QStringLiteral(" Help"));
     browser->resize(640, 480);
     // The program ends when its main window closes, not when help does too.

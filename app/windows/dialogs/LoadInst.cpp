@@ -31,6 +31,7 @@
 #include "core/InstrumentFileInfo.h"
 #include "formats/ByteStream.h"
 #include "formats/InstrumentFile.h"
+#include "platform/qt/DragSafeText.h"
 #include "platform/qt/LocalPaths.h"
 #include "views/Windows1252.h"
 
@@ -140,7 +141,7 @@ TfLoadInst::TfLoadInst(QWidget* parent) : QDialog(parent) {
   inf->setObjectName("gbFileInfo");
   auto* ig = new QGridLayout(inf);
   ig->addWidget(new QLabel(QStringLiteral("Description:"), inf), 0, 0, 1, 2);
-  mDescription = new QPlainTextEdit(inf);
+  mDescription = new TDragSafeText<QPlainTextEdit>(inf);
   mDescription->setObjectName("mDescription");
   mDescription->setReadOnly(true);
   mDescription->setMinimumSize(260, 150);
