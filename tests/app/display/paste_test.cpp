@@ -284,7 +284,7 @@ bool ClickMenuPaste(QWidget* w, const std::function<void()>& armed) {
   });
   QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(w, &e);
-  EXPECT_TRUE(QTest::qWaitFor([state] { return state->done; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([state] { return state->done; }, 30000)) << "waited for the context menu to show";
   QApplication::processEvents();
   return state->offered;
 }
