@@ -78,28 +78,50 @@ void TBoundedMemo::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TBoundedMemo::canInsertFromMimeData(const QMimeData* source) const {
-  // A drag is judged on every move, by its formats; the menu offers Paste
-  // only when the paste would bring text.
-  return inDrag_ ? OffersText(source) : !PastedText(source).isEmpty();
+  // A drag brings the text read as it entered; the menu offers Paste only
+  // when the paste would bring text.
+  return inDrag_ ? !dragText_.isEmpty() : !PastedText(source).isEmpty();
+}
+
+Qt::DropAction TBoundedMemo::DragAnswer(const QDropEvent* e) const {
+  // A drop puts its text at the drop's place and keeps the selection.
+  const int room = static_cast<int>(std::max<qsizetype>(0, maxLength_ - CharacterCount(document()->toRawText())));
+  const qsizetype count = CharacterCount(dragText_);
+  const TPasted pasted = count == 0 || room == 0 ? TPasted::Nothing : count <= room ? TPasted::Whole : TPasted::Part;
+  return DropAnswer(pasted, e->proposedAction(), e->possibleActions());
 }
 
 void TBoundedMemo::dragEnterEvent(QDragEnterEvent* e) {
-  inDrag_ = true;
-  QPlainTextEdit::dragEnterEvent(e);
-  inDrag_ = false;
+  dragText_ = PastedText(e->mimeData());
+  dragMoveEvent(e);
 }
 
 void TBoundedMemo::dragMoveEvent(QDragMoveEvent* e) {
   inDrag_ = true;
-  QPlainTextEdit::dragMoveEvent(e);
+  if (e->type() == QEvent::DragEnter) QPlainTextEdit::dragEnterEvent(static_cast<QDragEnterEvent*>(e));
+  else QPlainTextEdit::dragMoveEvent(e);
   inDrag_ = false;
+  // Another program takes its text away when told "move", before it drops:
+  // the answer is what the drop will do. A drag of the box's own text is
+  // the box's.
+  if (!e->isAccepted() || e->source() == this) return;
+  if (const Qt::DropAction answer = DragAnswer(e); answer == Qt::IgnoreAction) {
+    e->ignore();
+  } else {
+    e->setDropAction(answer);
+  }
+}
+
+void TBoundedMemo::dragLeaveEvent(QDragLeaveEvent* e) {
+  dragText_.clear();
+  QPlainTextEdit::dragLeaveEvent(e);
 }
 
 void TBoundedMemo::insertFromMimeData(const QMimeData* source) {
   // Never the base class's paste: Qt 6.4 ends the program there on data
   // without any format, which an empty X clipboard or selection gives.
   pasted_ = TPasted::Nothing;
-  const QString text = PastedText(source);
+  const QString text = inDrag_ ? dragText_ : PastedText(source);
   if (isReadOnly() || text.isEmpty()) return;
   const QString fitted = Fitted(text);
   if (fitted.isEmpty()) return;
@@ -117,14 +139,21 @@ void TBoundedMemo::insertFromMimeData(const QMimeData* source) {
 
 void TBoundedMemo::dropEvent(QDropEvent* e) {
   pasted_ = TPasted::Nothing;
+  // A drop from elsewhere does what its drag was told.
+  if (e->source() != this && DragAnswer(e) == Qt::IgnoreAction) {
+    dragText_.clear();
+    return e->ignore();
+  }
   inDrag_ = true;
   QPlainTextEdit::dropEvent(e);
   inDrag_ = false;
+  dragText_.clear();
   // The drop's edit block, around the paste's, ends only now.
   pasteLast_ = pasted_ != TPasted::Nothing;
   if (!e->isAccepted()) return;
-  if (pasted_ == TPasted::Nothing) e->ignore();
-  else if (pasted_ == TPasted::Part) e->setDropAction(Qt::CopyAction);
+  const Qt::DropAction answer = DropAnswer(pasted_, e->dropAction(), e->possibleActions());
+  if (answer == Qt::IgnoreAction) e->ignore();
+  else e->setDropAction(answer);
 }
 
 void TBoundedMemo::inputMethodEvent(QInputMethodEvent* e) {

@@ -11,7 +11,8 @@
 
 // A memo: typing stops at the bound and a paste, drop or input-method text
 // is cut to the room left; the field then says so in a tip at the caret. A
-// drop cut to fit ends as a copy, and one that brings nothing as ignored,
+// drag from elsewhere is answered as it moves, from the text its drop
+// brings: one cut to fit is a copy, and one that brings nothing is refused,
 // so the part left out stays where it came from.
 // Text the program sets (one read from a file of an earlier version may be
 // longer) is shown whole: it can be shortened, not lengthened.
@@ -36,6 +37,7 @@ class TBoundedMemo : public TDragSafeText<QPlainTextEdit> {
   void insertFromMimeData(const QMimeData* source) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
 
@@ -44,6 +46,9 @@ class TBoundedMemo : public TDragSafeText<QPlainTextEdit> {
   int Room() const;
   // The text cut to the room left; tells the person when it was cut.
   QString Fitted(QString text);
+  // The answer to a drag over the box: nothing, a copy, or the action
+  // proposed, as its drop would take the text read as it entered.
+  Qt::DropAction DragAnswer(const QDropEvent* e) const;
   // Runs `typing`, as an undo step of its own when it follows a paste.
   template <class Typing>
   void OwnStepAfterPaste(Typing typing);
@@ -55,4 +60,6 @@ class TBoundedMemo : public TDragSafeText<QPlainTextEdit> {
   bool pasteLast_ = false;
   // Whether a drag's data is being judged rather than the clipboard's.
   bool inDrag_ = false;
+  // The text the drag over the box brings, read as it entered.
+  QString dragText_;
 };

@@ -1,5 +1,8 @@
 #include "views/PastePath.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -12,7 +15,11 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <QValidator>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 namespace {
 
@@ -33,11 +40,117 @@ std::optional<QString> PlainTextCharset(const QString& format) {
   return QStringLiteral("utf-8");
 }
 
-// A decoder of the charset another program names; invalid for one that
-// cannot be decoded here. "locale" names no charset of the data's own.
-QStringDecoder Decoder(const QString& charset) {
-  if (QStringConverter::encodingForName(charset.toLatin1().constData()) == QStringConverter::System) return {};
-  return QStringDecoder(charset.toLatin1().constData());
+// A decoder of the charset another program names, invalid for one that
+// cannot be decoded here ("locale" names no charset of the data's own).
+// Bytes that cannot be decoded, a character cut off at the end among them,
+// each become the replacement character U+FFFD: Qt's decoders of other
+// charsets keep a cut-off character back for bytes that never come, the
+// UTF-16 one drops an odd last byte, the UTF-32 one makes surrogates of a
+// code beyond Unicode, and ICU puts U+001A for some bad bytes.
+class TCharsetDecoder {
+ public:
+  explicit TCharsetDecoder(const QString& charset) {
+    const QByteArray name = charset.toLatin1();
+    if (const std::optional<QStringConverter::Encoding> qt = QStringConverter::encodingForName(name.constData())) {
+      if (*qt != QStringConverter::System) qt_ = qt;
+      return;
+    }
+    UErrorCode error = U_ZERO_ERROR;
+    icu_.reset(ucnv_open(name.constData(), &error));
+    if (U_SUCCESS(error)) ucnv_setToUCallBack(icu_.get(), ToReplacement, nullptr, nullptr, nullptr, &error);
+    if (U_FAILURE(error)) icu_.reset();
+  }
+
+  bool IsValid() const { return qt_ || icu_; }
+
+  QString Decode(QByteArrayView bytes) const {
+    if (icu_) return FromIcu(bytes);
+    switch (*qt_) {
+      case QStringConverter::Utf32:
+      case QStringConverter::Utf32LE:
+      case QStringConverter::Utf32BE:
+        return FromUtf32(bytes);
+      default:
+        break;
+    }
+    const bool utf16 = *qt_ == QStringConverter::Utf16 || *qt_ == QStringConverter::Utf16LE ||
+                       *qt_ == QStringConverter::Utf16BE;
+    if (!utf16 || bytes.size() % 2 == 0) return QStringDecoder(*qt_, QStringConverter::Flag::Stateless).decode(bytes);
+    return QStringDecoder(*qt_, QStringConverter::Flag::Stateless).decode(bytes.chopped(1)) +
+           QChar::ReplacementCharacter;
+  }
+
+ private:
+  static void ToReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                            UConverterCallbackReason reason, UErrorCode* error) {
+    if (reason > UCNV_IRREGULAR) return;  // a reset, close or clone: nothing to write
+    *error = U_ZERO_ERROR;
+    const UChar replacement = QChar::ReplacementCharacter;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, error);
+  }
+
+  QString FromIcu(QByteArrayView bytes) const {
+    ucnv_resetToUnicode(icu_.get());
+    QString text;
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
+    UErrorCode error = U_BUFFER_OVERFLOW_ERROR;
+    for (qsizetype room = 2 * bytes.size() + 16; error == U_BUFFER_OVERFLOW_ERROR; room *= 2) {
+      const qsizetype done = text.size();
+      text.resize(done + room);
+      auto* to = reinterpret_cast<UChar*>(text.data() + done);
+      auto* const start = to;
+      error = U_ZERO_ERROR;
+      // Flushed: a character cut off at the end goes to the callback too.
+      ucnv_toUnicode(icu_.get(), &to, to + room, &from, end, nullptr, true, &error);
+      text.resize(done + (to - start));
+    }
+    return U_FAILURE(error) ? QString(QChar::ReplacementCharacter) : text;
+  }
+
+  // In the order a byte order mark gives, else the one Qt's decoder takes.
+  QString FromUtf32(QByteArrayView bytes) const {
+    bool big = *qt_ == QStringConverter::Utf32BE ||
+               (*qt_ == QStringConverter::Utf32 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    if (bytes.startsWith(QByteArrayView("\0\0\xfe\xff", 4))) {
+      big = true;
+      bytes = bytes.sliced(4);
+    } else if (bytes.startsWith(QByteArrayView("\xff\xfe\0\0", 4))) {
+      big = false;
+      bytes = bytes.sliced(4);
+    }
+    QString text;
+    for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4) {
+      const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + i);
+      const char32_t code = big ? char32_t(b[0]) << 24 | char32_t(b[1]) << 16 | char32_t(b[2]) << 8 | b[3]
+                                : char32_t(b[3]) << 24 | char32_t(b[2]) << 16 | char32_t(b[1]) << 8 | b[0];
+      if (code > 0x10FFFF || QChar::isSurrogate(code)) text += QChar::ReplacementCharacter;
+      else text += QString::fromUcs4(&code, 1);
+    }
+    if (bytes.size() % 4 != 0) text += QChar::ReplacementCharacter;
+    return text;
+  }
+
+  struct TClose {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+  };
+  std::optional<QStringConverter::Encoding> qt_;
+  std::unique_ptr<UConverter, TClose> icu_;
+};
+
+// The UTF-16 and UTF-32 decoders pass on a surrogate that pairs with
+// nothing; a field would keep half a character. It becomes a replacement
+// character, as any other code that cannot be decoded does.
+QString WithoutLoneSurrogates(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      text[i] = QChar::ReplacementCharacter;
+    }
+  }
+  return text;
 }
 
 // The forms QMimeData::text() reads.
@@ -80,27 +193,24 @@ std::optional<QString> FromCompoundText(QByteArrayView bytes) {
 
 }  // namespace
 
-bool OffersText(const QMimeData* source) {
-  if (!source) return false;
-  for (const QString& format : source->formats()) {
-    if (format == kCompoundText) return true;
-    if (const std::optional<QString> charset = PlainTextCharset(format); charset && Decoder(*charset).isValid())
-      return true;
-  }
-  return false;
-}
+namespace {
 
-QString PastedText(const QMimeData* source) {
-  if (!source) return QString();
+QString DecodedText(const QMimeData* source) {
   const QStringList formats = source->formats();
   if (QtReadsText(formats)) return source->text();
   for (const QString& format : formats) {
     const std::optional<QString> charset = PlainTextCharset(format);
     if (!charset) continue;
-    if (QStringDecoder decoder = Decoder(*charset); decoder.isValid()) return decoder.decode(source->data(format));
+    if (const TCharsetDecoder decoder(*charset); decoder.IsValid()) return decoder.Decode(source->data(format));
   }
   if (formats.contains(kCompoundText)) return FromCompoundText(source->data(kCompoundText)).value_or(QString());
   return QString();
+}
+
+}  // namespace
+
+QString PastedText(const QMimeData* source) {
+  return source ? WithoutLoneSurrogates(DecodedText(source)) : QString();
 }
 
 std::optional<QClipboard::Mode> PasteSource(const QEvent* e) {
@@ -118,13 +228,30 @@ std::optional<QClipboard::Mode> PasteSource(const QEvent* e) {
   return std::nullopt;
 }
 
+namespace {
+
+bool judgingDrop = false;
+
+// What a validator that fits a paste lets in of `text` beside `kept`.
+QString FittedBeside(const QLineEdit* edit, const QString& text, QStringView kept) {
+  const auto* fitter = dynamic_cast<const TPasteFitter*>(edit->validator());
+  return fitter ? fitter->Fitted(text, kept) : text;
+}
+
+// How much of `text` went in at `from`, seen in what the edit holds now.
+TPasted Taken(const QString& before, qsizetype from, qsizetype to, const QString& text, const QString& after) {
+  if (after == before.left(from) + text + before.mid(to)) return TPasted::Whole;
+  return after == before ? TPasted::Nothing : TPasted::Part;
+}
+
+}  // namespace
+
 TPasted PasteInto(QLineEdit* edit, const QString& text) {
   const QString before = edit->text();
   const bool selected = edit->hasSelectedText();
   const int from = selected ? edit->selectionStart() : edit->cursorPosition();
   const int to = selected ? edit->selectionEnd() : from;
-  const auto* fitter = dynamic_cast<const TPasteFitter*>(edit->validator());
-  const QString fitted = fitter ? fitter->Fitted(text) : text;
+  const QString fitted = FittedBeside(edit, text, QString(before.left(from) + before.mid(to)));
   if (fitted.isEmpty()) return TPasted::Nothing;
   // Moving the caret away and back ends the undo step of what was typed
   // before, as QLineEdit's own paste does; after the insert, it ends the
@@ -137,10 +264,42 @@ TPasted PasteInto(QLineEdit* edit, const QString& text) {
   if (!selected) separate();
   edit->insert(fitted);
   separate();
-  const QString after = edit->text();
-  if (after == before.left(from) + text + before.mid(to)) return TPasted::Whole;
-  return after == before ? TPasted::Nothing : TPasted::Part;
+  return Taken(before, from, to, text, edit->text());
 }
+
+TPasted DropOutcome(const QLineEdit* edit, const QString& text, int at) {
+  const QString before = edit->text();
+  at = std::clamp(at, 0, static_cast<int>(before.size()));
+  const QString fitted = FittedBeside(edit, text, before);
+  if (fitted.isEmpty()) return TPasted::Nothing;
+  // As QLineEdit inserts: no further than its length in UTF-16 units, then
+  // past its validator, which may refuse the text or change it.
+  QString after = before;
+  const qsizetype room = std::max<qsizetype>(0, edit->maxLength() - before.size());
+  after.insert(at, QStringView(fitted).left(room));
+  if (const QValidator* validator = edit->validator()) {
+    int caret = at + static_cast<int>(std::min(room, fitted.size()));
+    judgingDrop = true;
+    const QValidator::State state = validator->validate(after, caret);
+    judgingDrop = false;
+    if (state == QValidator::Invalid) return TPasted::Nothing;
+  }
+  return Taken(before, at, at, text, after);
+}
+
+Qt::DropAction DropAnswer(TPasted pasted, Qt::DropAction proposed, Qt::DropActions possible) {
+  switch (pasted) {
+    case TPasted::Whole:
+      return proposed;
+    case TPasted::Part:
+      return possible.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    case TPasted::Nothing:
+      break;
+  }
+  return Qt::IgnoreAction;
+}
+
+bool JudgingDrop() { return judgingDrop; }
 
 namespace {
 
@@ -178,6 +337,9 @@ class TPasteGuard : public QObject {
       case QEvent::DragEnter:
       case QEvent::DragMove:
         return DragOver(qobject_cast<QLineEdit*>(watched), static_cast<QDragMoveEvent*>(e));
+      case QEvent::DragLeave:
+        DragLeft(watched);
+        return false;
       case QEvent::Drop:
         return Drop(qobject_cast<QLineEdit*>(watched), static_cast<QDropEvent*>(e));
       case QEvent::ContextMenu:
@@ -203,41 +365,65 @@ class TPasteGuard : public QObject {
     return true;
   }
 
-  // The line edit takes a drag only when it offers exactly text/plain;
-  // text with a charset is text as well.
-  static bool DragOver(QLineEdit* edit, QDragMoveEvent* e) {
-    if (!Editable(edit) || e->mimeData()->hasFormat(QStringLiteral("text/plain")) || !OffersText(e->mimeData()))
-      return false;
-    e->acceptProposedAction();
+  // A drag from elsewhere is answered while it moves, from the text its
+  // drop would bring, read once as it enters the edit: another program
+  // takes its text away when told "move", before it drops. A drag of the
+  // edit's own text is the edit's.
+  bool DragOver(QLineEdit* edit, QDragMoveEvent* e) {
+    if (!Editable(edit) || e->source() == edit) return false;
+    if (e->type() == QEvent::DragEnter || dragEdit_ != edit) {
+      dragEdit_ = edit;
+      dragText_ = PastedText(e->mimeData());
+    }
+    const int at = edit->cursorPositionAt(e->position().toPoint());
+    const TPasted pasted = dragText_.isEmpty() ? TPasted::Nothing : DropOutcome(edit, dragText_, at);
+    const Qt::DropAction answer = DropAnswer(pasted, e->proposedAction(), e->possibleActions());
+    // The edit draws its drop caret for plain text only; straight to it,
+    // past this filter.
+    if (answer != Qt::IgnoreAction) {
+      static_cast<QObject*>(edit)->event(e);
+      e->setDropAction(answer);
+      e->accept();
+    } else {
+      QDragLeaveEvent leave;
+      static_cast<QObject*>(edit)->event(&leave);
+      e->ignore();
+    }
     return true;
   }
 
-  // A drop from elsewhere is taken as a paste. One that brings nothing
-  // ends ignored, so its source keeps the text; one cut to fit is a copy,
-  // so the part cut off stays there. A move inside the field is the
-  // edit's own.
-  static bool Drop(QLineEdit* edit, QDropEvent* e) {
+  void DragLeft(QObject* watched) {
+    if (watched == dragEdit_) Forget();
+  }
+
+  void Forget() {
+    dragEdit_ = nullptr;
+    dragText_.clear();
+  }
+
+  // The drop does what its drag was told: it puts in the text read as the
+  // drag entered, as a paste does. One that brings nothing ends ignored,
+  // so its source keeps the text; one cut to fit is a copy, so the part cut
+  // off stays there.
+  bool Drop(QLineEdit* edit, QDropEvent* e) {
     if (!Editable(edit) || e->source() == edit) return false;
+    const QString text = dragEdit_ == edit ? dragText_ : PastedText(e->mimeData());
+    Forget();
     // The edit's drag caret goes, as after its own drop.
     QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(edit, &leave);
-    const QString text = PastedText(e->mimeData());
-    TPasted pasted = TPasted::Nothing;
-    if (!text.isEmpty()) {
-      edit->setCursorPosition(edit->cursorPositionAt(e->position().toPoint()));
-      pasted = PasteInto(edit, text);
+    static_cast<QObject*>(edit)->event(&leave);
+    const int at = edit->cursorPositionAt(e->position().toPoint());
+    const auto answer = [e](TPasted pasted) { return DropAnswer(pasted, e->proposedAction(), e->possibleActions()); };
+    Qt::DropAction action = Qt::IgnoreAction;
+    if (!text.isEmpty() && answer(DropOutcome(edit, text, at)) != Qt::IgnoreAction) {
+      edit->setCursorPosition(at);
+      action = answer(PasteInto(edit, text));
     }
-    switch (pasted) {
-      case TPasted::Nothing:
-        e->ignore();
-        break;
-      case TPasted::Part:
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        break;
-      case TPasted::Whole:
-        e->acceptProposedAction();
-        break;
+    if (action == Qt::IgnoreAction) {
+      e->ignore();
+    } else {
+      e->setDropAction(action);
+      e->accept();
     }
     return true;
   }
@@ -275,6 +461,9 @@ class TPasteGuard : public QObject {
   // Far beyond the time an owner takes to answer, far below the time Qt
   // waits for one that does not.
   static constexpr qint64 kSilentOwnerMs = 2500;
+  // The edit a drag from elsewhere is over, and the text its drop brings.
+  QPointer<QLineEdit> dragEdit_;
+  QString dragText_;
   // Since the last context menu was asked for.
   QElapsedTimer menuAsked_;
 };

@@ -15,14 +15,12 @@ class QEvent;
 class QLineEdit;
 class QMimeData;
 
-// Whether the data offers text in a form that can be read here, judged by
-// its formats alone (nothing is read from the owner): `text/plain` without a
-// charset or with one that can be decoded, or X's compound text. Qt's own
-// hasText() also counts a list of files, whose text it makes up.
-bool OffersText(const QMimeData* source);
 // The text of the data, decoded from its charset; empty for data without
 // text, or whose text cannot be read (an unknown charset, compound text in
-// a character set not read here). Whether Paste is offered follows it.
+// a character set not read here). Bytes that cannot be decoded, a character
+// cut off at the end among them, each become the replacement character
+// U+FFFD. Whether Paste is offered follows it; Qt's own hasText() also
+// counts a list of files, whose text it makes up.
 QString PastedText(const QMimeData* source);
 
 // Where the event asks to paste from: a paste key reads the clipboard, but
@@ -35,8 +33,8 @@ std::optional<QClipboard::Mode> PasteSource(const QEvent* e);
 // refusing it whole.
 class TPasteFitter {
  public:
-  // What of `text` goes in place of the selection.
-  virtual QString Fitted(const QString& text) const = 0;
+  // What of `text` goes in beside `kept`, the text the paste leaves.
+  virtual QString Fitted(const QString& text, QStringView kept) const = 0;
 
  protected:
   ~TPasteFitter() = default;
@@ -49,6 +47,21 @@ enum class TPasted { Nothing, Part, Whole };
 // a TPasteFitter, refused whole where the validator refuses it. Tells how
 // much went in.
 TPasted PasteInto(QLineEdit* edit, const QString& text);
+
+// How much of `text` a drop at position `at` would put in the edit, found
+// without changing it: as PasteInto would, with the caret there.
+TPasted DropOutcome(const QLineEdit* edit, const QString& text, int at);
+
+// What a drop that brings `pasted` of its text answers its source, which
+// takes the text away on a move: the move or copy proposed when all of it
+// went in, a copy when part did, nothing when nothing did, or where the
+// source does not allow a copy of a part. A drag is told the same answer
+// while it moves, before the drop, and another program acts on that one.
+Qt::DropAction DropAnswer(TPasted pasted, Qt::DropAction proposed, Qt::DropActions possible);
+
+// Whether a drop is being judged rather than made: a validator then takes
+// the text as the person's, and says nothing of a refusal.
+bool JudgingDrop();
 
 // Makes every editable line edit of the application, also those inside spin
 // boxes, table cell editors and Qt's own dialogs, paste through PasteInto.

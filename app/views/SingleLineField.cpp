@@ -16,7 +16,7 @@ bool IsLineBreak(QChar c) {
 
 bool HasLineBreak(QStringView text) { return std::any_of(text.begin(), text.end(), IsLineBreak); }
 
-bool IsPersonsEdit(const QLineEdit* field) { return field->isUndoAvailable(); }
+bool IsPersonsEdit(const QLineEdit* field) { return JudgingDrop() || field->isUndoAvailable(); }
 
 TSingleLineValidator::TSingleLineValidator(QLineEdit* field) : QValidator(field), field_(field) {}
 
@@ -24,7 +24,7 @@ QString TSingleLineValidator::RefusalText() { return QStringLiteral("This field 
 
 QValidator::State TSingleLineValidator::validate(QString& input, int&) const {
   if (!HasLineBreak(input)) return Acceptable;
-  if (IsPersonsEdit(field_)) {
+  if (IsPersonsEdit(field_) && !JudgingDrop()) {
     QApplication::beep();
     QToolTip::showText(field_->mapToGlobal(QPoint(0, field_->height())), RefusalText(), field_);
   }
@@ -72,8 +72,8 @@ bool TCharacterBound::Cuts(const QString& text, int room) const {
   return !edit_->isReadOnly() && !HasLineBreak(text) && CharacterCount(text) > room;
 }
 
-QString TCharacterBound::Fitted(const QString& text) const {
-  const int room = Room(TextBesideSelection());
+QString TCharacterBound::Fitted(const QString& text, QStringView kept) const {
+  const int room = Room(kept);
   return Cuts(text, room) ? FirstCharacters(text, room).toString() : text;
 }
 

@@ -18,7 +18,8 @@ bool IsLineBreak(QChar c);
 bool HasLineBreak(QStringView text);
 
 // Whether the text being validated comes from the person: an edit adds an
-// undo step, while the program's setText leaves nothing to undo.
+// undo step, while the program's setText leaves nothing to undo. A drop
+// being judged is the person's.
 bool IsPersonsEdit(const QLineEdit* field);
 
 class TSingleLineValidator : public QValidator {
@@ -54,9 +55,9 @@ class TCharacterBound : public QValidator, public TPasteFitter {
   TCharacterBound(int maxLength, QLineEdit* edit);
   State validate(QString& input, int& pos) const override;
   int MaxLength() const { return maxLength_; }
-  // A one-line text longer than the room left, cut to it; any other text
-  // as it is (one with a line break is refused whole).
-  QString Fitted(const QString& text) const override;
+  // A one-line text longer than the room left beside `kept`, cut to it;
+  // any other text as it is (one with a line break is refused whole).
+  QString Fitted(const QString& text, QStringView kept) const override;
 
  protected:
   // An input method's text is cut to fit as a paste is.

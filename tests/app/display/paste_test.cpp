@@ -35,6 +35,7 @@
 #include <memory>
 
 #include "MainFixture.h"
+#include "Reveal.h"
 #include "platform/qt/QtPrompts.h"
 #include "views/BoundedMemo.h"
 #include "windows/FreeEdit.h"
@@ -64,20 +65,6 @@ struct Target {
   std::function<void()> reset;  // kBefore (or the number 3), all selected
   std::function<QString()> text;
 };
-
-// Brings the page, tab or child frame that holds `w` to the front, so that
-// a click lands on it.
-void Reveal(QWidget* w) {
-  for (QWidget* p = w; p; p = p->parentWidget()) {
-    if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget())) stack->setCurrentWidget(p);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) {
-      frame->showNormal();
-      frame->raise();
-    }
-  }
-  w->window()->raise();
-  QApplication::processEvents();
-}
 
 template <class Edit>
 Target TextTarget(Edit* e) {
@@ -664,10 +651,11 @@ TEST_F(Pastes, TheMenuAsksASilentOwnerNoMoreThanQtDoes) {
   main.SetInstrumentUpToDate(true);
 }
 
-// Drops from elsewhere (or another box) as a drag's target sees them: a
-// drop a field refuses or that brings nothing ends ignored, so the drag
-// leaves its source whole; one cut to fit is a copy, so the part cut off
-// stays there; one taken whole is the move proposed.
+// Drops from elsewhere (or another box) as a drag's target sees them, told
+// as the drag enters what its drop then does: a drop a field refuses or
+// that brings nothing is refused, so the drag leaves its source whole; one
+// cut to fit is a copy, so the part cut off stays there; one taken whole is
+// the move proposed.
 class Drops : public MainTest {
  public:
   TKalvoraWindows& Windows() { return windows_; }
@@ -752,8 +740,8 @@ TEST_F(Drops, RefusedLeaveTheSourceWholeAndCutOnesCopy) {
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(target, &enter);
-    // A box takes the drag of anything that offers text.
-    EXPECT_EQ(enter.isAccepted(), data->hasFormat(kPlain) || data->hasFormat("text/plain;charset=utf-8"));
+    // The drag is told as it enters what its drop will do.
+    EXPECT_EQ(enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction, c.result) << "as the drag entered";
     QDropEvent drop(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_EQ(drop.proposedAction(), Qt::MoveAction);
     QApplication::sendEvent(target, &drop);

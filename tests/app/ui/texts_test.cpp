@@ -33,6 +33,7 @@
 #include "formats/InstrumentFile.h"
 #include "formats/LibraryFiles.h"
 #include "views/BoundedMemo.h"
+#include "views/PastePath.h"
 #include "views/SingleLineField.h"
 #include "views/Windows1252.h"
 #include "windows/AddSynth.h"
@@ -975,6 +976,62 @@ TEST(Windows1252, OneByteForEachCharacter) {
   for (const auto& c : cases) {
     EXPECT_EQ(ToWindows1252(c.text), c.bytes) << c.text.toStdString();
     EXPECT_EQ(ToWindows1252(FromWindows1252(c.bytes)), c.bytes);
+  }
+}
+
+// Text another program offers as text/plain in a charset it names, or as
+// X's compound text: bytes that cannot be decoded, a character cut off at
+// the end too, become U+FFFD (one for each byte in UTF-8, one for each bad
+// sequence where ICU decodes), whatever the charset and however its name is
+// spelt, and no half of a surrogate pair comes through. Data with no text
+// brings none, so Paste is not offered.
+TEST(PastedText, MarksWhatCannotBeDecoded) {
+  const QString bad(QChar::ReplacementCharacter);
+  const struct {
+    const char* format;
+    const char* hex;
+    QString text;
+  } cases[] = {
+      // A cut-off last character, in every spelling of UTF-8; the second
+      // is read by Qt itself.
+      {"text/plain", "c3a9e2", QString::fromUtf8("\u00e9") + bad},
+      {"text/plain;charset=utf-8", "c3a9e2", QString::fromUtf8("\u00e9") + bad},
+      {"text/plain;charset=UTF-8", "c3a9e2", QString::fromUtf8("\u00e9") + bad},
+      {"text/plain; charset=\"utf8\"", "c3a9e2", QString::fromUtf8("\u00e9") + bad},
+      {"TEXT/PLAIN;CHARSET=Utf-8", "61ff62", "a" + bad + "b"},
+      // UTF-16: an odd byte, surrogates alone or in the wrong order; a
+      // whole pair stays.
+      {"text/plain;charset=UTF-16", "41", bad},
+      {"text/plain;charset=utf-16", "fffe410042", "A" + bad},
+      {"text/plain;charset=UTF-16LE", "00d84100", bad + "A"},
+      {"text/plain;charset=utf-16be", "dc000041", bad + "A"},
+      {"text/plain;charset=UTF-16BE", "dc00d800", bad + bad},
+      {"text/plain;charset=UTF-16BE", "d83dde00", QString::fromUtf8("\U0001F600")},
+      // UTF-32: a surrogate, a code beyond Unicode, a cut-off unit.
+      {"text/plain;charset=utf-32be", "0000d800", bad},
+      {"text/plain;charset=UTF-32BE", "0011000000000041", bad + "A"},
+      {"text/plain;charset=UTF-32LE", "410000", bad},
+      {"text/plain;charset=UTF-32", "0000feff0001f600", QString::fromUtf8("\U0001F600")},
+      {"text/plain;charset=utf-32le", "ffffffff42000000", bad + "B"},
+      // Charsets ICU decodes: bad and cut-off bytes, and a surrogate alone.
+      {"text/plain;charset=Shift_JIS", "6182a0", QString::fromUtf8("a\u3042")},
+      {"text/plain;charset=Shift_JIS", "61820a62", "a" + bad + "\nb"},
+      {"text/plain;charset=shift_jis", "6182", "a" + bad},
+      {"text/plain;charset=EUC-JP", "61a4", "a" + bad},
+      {"text/plain;charset=ISO-2022-JP", "1b24423021", QString::fromUtf8("\u4e9c")},
+      {"text/plain;charset=ISO-2022-JP", "1b244230", bad},
+      {"text/plain;charset=CESU-8", "eda080", bad},
+      {"text/plain;charset=windows-1252", "937194", QString::fromUtf8("\u201cq\u201d")},
+      // Compound text whose UTF-8 segment is cut off.
+      {"COMPOUND_TEXT", "611b2547e282", "a" + bad + bad},
+      // No text: a charset nobody knows, or no bytes.
+      {"text/plain;charset=x-no-such-charset", "61", ""},
+      {"text/plain;charset=UTF-16", "", ""},
+  };
+  for (const auto& c : cases) {
+    QMimeData data;
+    data.setData(QString::fromLatin1(c.format), QByteArray::fromHex(c.hex));
+    EXPECT_EQ(PastedText(&data).toStdU32String(), c.text.toStdU32String()) << c.format << " " << c.hex;
   }
 }
 

@@ -1,0 +1,194 @@
+// Text dragged onto the program's fields from another program, under a real
+// X display. The other program is told the field's answer while its drag
+// moves, before the drop, and takes its text away when told "move": it is
+// told "move" only when all its text went in, "copy" when part did, and
+// nothing when nothing did.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <functional>
+
+#include "MainFixture.h"
+#include "Reveal.h"
+#include "views/BoundedMemo.h"
+#include "windows/Options.h"
+#include "windows/WaveGen.h"
+
+namespace kalvora::test {
+namespace {
+
+// The drag events a widget is sent, seen before the program's own filters
+// take them.
+class DragEvents : public QObject {
+ public:
+  explicit DragEvents(QWidget* w) : w_(w) { qApp->installEventFilter(this); }
+  int Moves() const { return moves_; }
+  QPoint LastMove() const { return lastMove_; }
+  bool Dropped() const { return dropped_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != w_) return false;
+    switch (e->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+        ++moves_;
+        lastMove_ = static_cast<QDragMoveEvent*>(e)->position().toPoint();
+        break;
+      case QEvent::Drop:
+        dropped_ = true;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> w_;
+  int moves_ = 0;
+  QPoint lastMove_;
+  bool dropped_ = false;
+};
+
+// Another program's drag of `bytes` as `format` onto `target` at `at`: the
+// action it was told, or what went wrong.
+std::string DragFromAnotherProgram(QWidget* target, QPoint at, const QString& format, const QByteArray& bytes) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QProcess source;
+  source.start(QStringLiteral(KALVORA_DRAG_SOURCE),
+               {QString::number(screen.right() - 60), QString::number(screen.bottom() - 60), format,
+                QString::fromLatin1(bytes.toHex())});
+  QByteArray said;
+  const auto saysLine = [&](const QByteArray& line) {
+    return QTest::qWaitFor(
+        [&] {
+          said += source.readAllStandardOutput();
+          return said.contains(line + '\n') || source.state() == QProcess::NotRunning;
+        },
+        30000) &&
+           said.contains(line + '\n');
+  };
+  const auto failed = [&](const std::string& what) {
+    return "drag_source " + what + "; it said: " + said.toStdString() +
+           source.readAllStandardError().toStdString();
+  };
+  if (!saysLine("ready")) return failed("never showed its window");
+  source.write("drag\n");
+  if (!saysLine("dragging")) return failed("never started its drag");
+
+  DragEvents events(target);
+  const QPoint global = target->mapToGlobal(at);
+  source.write(QStringLiteral("move %1 %2\n").arg(global.x()).arg(global.y()).toLatin1());
+  if (!QTest::qWaitFor([&] { return events.Moves() > 0 && events.LastMove() == at; }, 30000))
+    return failed(QStringLiteral("moved its drag to %1, %2, and the field, at %3, %4 (%5 by %6) and %7, saw it %8 times, "
+                                 "last at %9, %10")
+                      .arg(global.x()).arg(global.y())
+                      .arg(target->mapToGlobal(QPoint()).x()).arg(target->mapToGlobal(QPoint()).y())
+                      .arg(target->width()).arg(target->height())
+                      .arg(target->isVisible() ? "shown" : "hidden")
+                      .arg(events.Moves()).arg(events.LastMove().x()).arg(events.LastMove().y())
+                      .toStdString());
+  // The field's answer is sent; the source reads it before it lets go.
+  QGuiApplication::sync();
+  source.write("drop\n");
+  if (!QTest::qWaitFor(
+          [&] {
+            said += source.readAllStandardOutput();
+            return said.contains("told ") && said.indexOf('\n', said.indexOf("told ")) > 0;
+          },
+          30000))
+    return failed("never ended its drag");
+  const qsizetype from = said.indexOf("told ") + 5;
+  const std::string told = said.mid(from, said.indexOf('\n', from) - from).toStdString();
+  // The source had its drop or its leaving sent when it said so: a round
+  // trip to the X server brings it here.
+  QGuiApplication::sync();
+  if (told != "ignore" && !QTest::qWaitFor([&] { return events.Dropped(); }, 30000))
+    return failed("was told " + told + ", and the field never saw the drop");
+  source.closeWriteChannel();
+  if (!source.waitForFinished(30000)) return failed("never ended when its input did");
+  return told;
+}
+
+enum class Field { VoiceName, SettingsField, Description };
+
+class DropsFromAnotherProgram : public MainTest {};
+
+TEST_F(DropsFromAnotherProgram, AreToldMoveOnlyWhenAllTheTextWentIn) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under an X display (xvfb-run)";
+  const QString kName22(22, QLatin1Char('n'));
+  const QString k40 = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCD");
+  const QString kFull(static_cast<int>(TVoice::kMaxName), QLatin1Char('f'));
+  const QString kPlain = QStringLiteral("text/plain");
+  const struct {
+    const char* key;
+    Field on;
+    QString before;
+    QString format;
+    QByteArray bytes;
+    QString after;
+    const char* told;
+  } cases[] = {
+      {"TwoLinesOntoTheVoiceName", Field::VoiceName, "Pad", kPlain, "two\nlines", "Pad", "ignore"},
+      {"MoreThanTheRoomOfTheVoiceName", Field::VoiceName, kName22, kPlain, k40.toUtf8(),
+       kName22 + k40.left(static_cast<int>(TVoice::kMaxName) - 22), "copy"},
+      {"NoRoomInTheVoiceName", Field::VoiceName, kFull, kPlain, "Bass", kFull, "ignore"},
+      {"ALineThatFitsOntoTheVoiceName", Field::VoiceName, "Pad", kPlain, "Bass", "PadBass", "move"},
+      {"ALineInLatin1OntoTheVoiceName", Field::VoiceName, "Pad", "text/plain;charset=ISO-8859-1", "Caf\xe9",
+       QString::fromUtf8("PadCaf\u00e9"), "move"},
+      {"LineBreakOntoASettingsField", Field::SettingsField, "sox", kPlain, "-r\n44100", "sox", "ignore"},
+      {"ALineOntoASettingsField", Field::SettingsField, "sox", "text/plain;charset=utf-8", " -q", "sox -q", "move"},
+      {"UnreadableCompoundTextOntoTheDescription", Field::Description, "1234567", "COMPOUND_TEXT",
+       QByteArray::fromHex("1b2428423021"), "1234567", "ignore"},
+      {"MoreThanTheRoomOfTheDescription", Field::Description, "1234567", kPlain, "abcdef", "1234567abc", "copy"},
+      {"NoRoomInTheDescription", Field::Description, "1234567890", kPlain, "ab", "1234567890", "ignore"},
+      {"TextThatFitsOntoTheDescription", Field::Description, "1234567", kPlain, "a\nb", "1234567a\nb", "move"},
+  };
+  TfMain& main = Start();
+  main.move(0, 0);
+  // The Options window is modal: it is shown only for its own field.
+  TfOptions options(&main, &dialogs_, &midi_);
+  options.move(0, 0);
+  if (!options.cbAutoConvert->isChecked()) options.cbAutoConvert->click();
+  TBoundedMemo memo(10);  // a description box with little room
+  memo.setGeometry(0, 0, 300, 200);
+  QLineEdit* name = windows_.WaveGen->ePartName;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    QWidget* target = nullptr;
+    std::function<QString()> text;
+    options.setVisible(c.on == Field::SettingsField);
+    if (c.on == Field::Description) {
+      memo.setPlainText(c.before);
+      memo.show();
+      memo.raise();
+      target = memo.viewport();
+      text = [&memo] { return memo.Text(); };
+    } else {
+      QLineEdit* e = c.on == Field::VoiceName ? name : options.eAutoConvertProgram;
+      e->setText(c.before);
+      e->window()->show();
+      Reveal(e);
+      target = e;
+      text = [e] { return e->text(); };
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(target->window())) << "waited for the field's window to be shown";
+    // At the end of the text, where the drop puts it.
+    const QPoint at(target->width() - 4, target->height() / 2);
+    EXPECT_EQ(DragFromAnotherProgram(target, at, c.format, c.bytes), c.told);
+    EXPECT_EQ(text().toStdString(), c.after.toStdString());
+    memo.hide();
+  }
+  main.SetInstrumentUpToDate(true);
+}
+
+}  // namespace
+}  // namespace kalvora::test
