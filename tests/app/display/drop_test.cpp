@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #include "MainFixture.h"
 #include "Reveal.h"
@@ -59,7 +60,8 @@ class DragEvents : public QObject {
 };
 
 // Another program's drag of `bytes` as `format` onto `target` at `at`: the
-// action it was told, or what went wrong.
+// answer it had while it moved there ("refused", or the action the target
+// would take) and the action it was told in the end, or what went wrong.
 std::string DragFromAnotherProgram(QWidget* target, QPoint at, const QString& format, const QByteArray& bytes) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   QProcess source;
@@ -67,55 +69,44 @@ std::string DragFromAnotherProgram(QWidget* target, QPoint at, const QString& fo
                {QString::number(screen.right() - 60), QString::number(screen.bottom() - 60), format,
                 QString::fromLatin1(bytes.toHex())});
   QByteArray said;
-  const auto saysLine = [&](const QByteArray& line) {
-    return QTest::qWaitFor(
+  // The rest of the line the source says after `start`, once it has.
+  const auto saying = [&](const QByteArray& start) -> std::optional<std::string> {
+    const auto line = [&]() -> std::optional<std::string> {
+      const qsizetype from = said.indexOf(start);
+      const qsizetype end = from < 0 ? -1 : said.indexOf('\n', from);
+      if (end < 0) return std::nullopt;
+      return said.mid(from + start.size(), end - from - start.size()).toStdString();
+    };
+    QTest::qWaitFor(
         [&] {
           said += source.readAllStandardOutput();
-          return said.contains(line + '\n') || source.state() == QProcess::NotRunning;
+          return line() || source.state() == QProcess::NotRunning;
         },
-        30000) &&
-           said.contains(line + '\n');
+        30000);
+    return line();
   };
   const auto failed = [&](const std::string& what) {
     return "drag_source " + what + "; it said: " + said.toStdString() +
            source.readAllStandardError().toStdString();
   };
-  if (!saysLine("ready")) return failed("never showed its window");
+  if (!saying("ready")) return failed("never showed its window");
   source.write("drag\n");
-  if (!saysLine("dragging")) return failed("never started its drag");
+  if (!saying("dragging")) return failed("never started its drag");
 
   DragEvents events(target);
   const QPoint global = target->mapToGlobal(at);
   source.write(QStringLiteral("move %1 %2\n").arg(global.x()).arg(global.y()).toLatin1());
-  if (!QTest::qWaitFor([&] { return events.Moves() > 0 && events.LastMove() == at; }, 30000))
-    return failed(QStringLiteral("moved its drag to %1, %2, and the field, at %3, %4 (%5 by %6) and %7, saw it %8 times, "
-                                 "last at %9, %10")
-                      .arg(global.x()).arg(global.y())
-                      .arg(target->mapToGlobal(QPoint()).x()).arg(target->mapToGlobal(QPoint()).y())
-                      .arg(target->width()).arg(target->height())
-                      .arg(target->isVisible() ? "shown" : "hidden")
-                      .arg(events.Moves()).arg(events.LastMove().x()).arg(events.LastMove().y())
-                      .toStdString());
-  // The field's answer is sent; the source reads it before it lets go.
-  QGuiApplication::sync();
+  const std::optional<std::string> answered = saying("answered ");
+  if (!answered) return failed("moved its drag and never had an answer");
+  if (events.Moves() == 0 || events.LastMove() != at) return failed("had an answer from elsewhere than the field");
   source.write("drop\n");
-  if (!QTest::qWaitFor(
-          [&] {
-            said += source.readAllStandardOutput();
-            return said.contains("told ") && said.indexOf('\n', said.indexOf("told ")) > 0;
-          },
-          30000))
-    return failed("never ended its drag");
-  const qsizetype from = said.indexOf("told ") + 5;
-  const std::string told = said.mid(from, said.indexOf('\n', from) - from).toStdString();
-  // The source had its drop or its leaving sent when it said so: a round
-  // trip to the X server brings it here.
-  QGuiApplication::sync();
-  if (told != "ignore" && !QTest::qWaitFor([&] { return events.Dropped(); }, 30000))
-    return failed("was told " + told + ", and the field never saw the drop");
+  const std::optional<std::string> told = saying("told ");
+  if (!told) return failed("never ended its drag");
+  if (*told != "ignore" && !QTest::qWaitFor([&] { return events.Dropped(); }, 30000))
+    return failed("was told " + *told + ", and the field never saw the drop");
   source.closeWriteChannel();
   if (!source.waitForFinished(30000)) return failed("never ended when its input did");
-  return told;
+  return *answered + ", " + *told;
 }
 
 enum class Field { VoiceName, SettingsField, Description };
@@ -135,22 +126,22 @@ TEST_F(DropsFromAnotherProgram, AreToldMoveOnlyWhenAllTheTextWentIn) {
     QString format;
     QByteArray bytes;
     QString after;
-    const char* told;
+    const char* told;  // what the source had as an answer while it moved, and in the end
   } cases[] = {
-      {"TwoLinesOntoTheVoiceName", Field::VoiceName, "Pad", kPlain, "two\nlines", "Pad", "ignore"},
+      {"TwoLinesOntoTheVoiceName", Field::VoiceName, "Pad", kPlain, "two\nlines", "Pad", "refused, ignore"},
       {"MoreThanTheRoomOfTheVoiceName", Field::VoiceName, kName22, kPlain, k40.toUtf8(),
-       kName22 + k40.left(static_cast<int>(TVoice::kMaxName) - 22), "copy"},
-      {"NoRoomInTheVoiceName", Field::VoiceName, kFull, kPlain, "Bass", kFull, "ignore"},
-      {"ALineThatFitsOntoTheVoiceName", Field::VoiceName, "Pad", kPlain, "Bass", "PadBass", "move"},
+       kName22 + k40.left(static_cast<int>(TVoice::kMaxName) - 22), "copy, copy"},
+      {"NoRoomInTheVoiceName", Field::VoiceName, kFull, kPlain, "Bass", kFull, "refused, ignore"},
+      {"ALineThatFitsOntoTheVoiceName", Field::VoiceName, "Pad", kPlain, "Bass", "PadBass", "move, move"},
       {"ALineInLatin1OntoTheVoiceName", Field::VoiceName, "Pad", "text/plain;charset=ISO-8859-1", "Caf\xe9",
-       QString::fromUtf8("PadCaf\u00e9"), "move"},
-      {"LineBreakOntoASettingsField", Field::SettingsField, "sox", kPlain, "-r\n44100", "sox", "ignore"},
-      {"ALineOntoASettingsField", Field::SettingsField, "sox", "text/plain;charset=utf-8", " -q", "sox -q", "move"},
+       QString::fromUtf8("PadCaf\u00e9"), "move, move"},
+      {"LineBreakOntoASettingsField", Field::SettingsField, "sox", kPlain, "-r\n44100", "sox", "refused, ignore"},
+      {"ALineOntoASettingsField", Field::SettingsField, "sox", "text/plain;charset=utf-8", " -q", "sox -q", "move, move"},
       {"UnreadableCompoundTextOntoTheDescription", Field::Description, "1234567", "COMPOUND_TEXT",
-       QByteArray::fromHex("1b2428423021"), "1234567", "ignore"},
-      {"MoreThanTheRoomOfTheDescription", Field::Description, "1234567", kPlain, "abcdef", "1234567abc", "copy"},
-      {"NoRoomInTheDescription", Field::Description, "1234567890", kPlain, "ab", "1234567890", "ignore"},
-      {"TextThatFitsOntoTheDescription", Field::Description, "1234567", kPlain, "a\nb", "1234567a\nb", "move"},
+       QByteArray::fromHex("1b2428423021"), "1234567", "refused, ignore"},
+      {"MoreThanTheRoomOfTheDescription", Field::Description, "1234567", kPlain, "abcdef", "1234567abc", "copy, copy"},
+      {"NoRoomInTheDescription", Field::Description, "1234567890", kPlain, "ab", "1234567890", "refused, ignore"},
+      {"TextThatFitsOntoTheDescription", Field::Description, "1234567", kPlain, "a\nb", "1234567a\nb", "move, move"},
   };
   TfMain& main = Start();
   main.move(0, 0);
