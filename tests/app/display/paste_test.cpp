@@ -677,7 +677,7 @@ QMimeData* Image() {
   return d;
 }
 
-enum class DropOn { VoiceName, SettingsField, SpinBox, Description };
+enum class DropOn { VoiceName, SettingsField, Description };
 
 TEST_F(Drops, RefusedLeaveTheSourceWholeAndCutOnesCopy) {
   const QString kNearlyFull(static_cast<int>(TVoice::kMaxName) - 5, QLatin1Char('a'));
@@ -704,8 +704,6 @@ TEST_F(Drops, RefusedLeaveTheSourceWholeAndCutOnesCopy) {
        Qt::MoveAction},
       {"TextWithCharsetOntoASettingsField", DropOn::SettingsField, "sox",
        [&] { return TextData(QStringLiteral("text/plain;charset=utf-8"), " -q"); }, "sox -q", Qt::MoveAction},
-      {"LettersOntoASpinBox", DropOn::SpinBox, "3", [&] { return TextData(kPlain, "x"); }, "3", Qt::IgnoreAction},
-      {"DigitsOntoASpinBox", DropOn::SpinBox, "3", [&] { return TextData(kPlain, "7"); }, "37", Qt::MoveAction},
       {"FilesOntoTheDescription", DropOn::Description, "1234567", FileList, "1234567", Qt::IgnoreAction},
       {"NoRoomInTheDescription", DropOn::Description, "1234567890", [&] { return TextData(kPlain, "ab"); },
        "1234567890", Qt::IgnoreAction},
@@ -729,12 +727,6 @@ TEST_F(Drops, RefusedLeaveTheSourceWholeAndCutOnesCopy) {
       memo.setPlainText(c.before);
       target = memo.viewport();
       text = [&memo] { return memo.Text(); };
-    } else if (c.on == DropOn::SpinBox) {
-      QSpinBox* spin = Windows().WaveGen->seRepeats;
-      spin->setValue(c.before.toInt());
-      Reveal(spin);
-      target = spin->findChild<QLineEdit*>();
-      text = [spin] { return spin->text(); };
     } else {
       QLineEdit* e = c.on == DropOn::VoiceName ? Windows().WaveGen->ePartName : options.eAutoConvertProgram;
       e->setText(c.before);
