@@ -84,7 +84,8 @@ bool TBoundedMemo::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 Qt::DropAction TBoundedMemo::DragAnswer(const QDropEvent* e) const {
-  // A drop puts its text at the drop's place and keeps the selection.
+  // A drop goes in at its own place and replaces no selection: the room
+  // is what all the text leaves.
   const int room = static_cast<int>(std::max<qsizetype>(0, maxLength_ - CharacterCount(document()->toRawText())));
   const qsizetype count = CharacterCount(dragText_);
   const TPasted pasted = count == 0 || room == 0 ? TPasted::Nothing : count <= room ? TPasted::Whole : TPasted::Part;
