@@ -43,8 +43,7 @@ QString TBoundedMemo::Text() const {
   return text;
 }
 
-int TBoundedMemo::Room() const {
-  const QTextCursor c = textCursor();
+int TBoundedMemo::Room(const QTextCursor& c) const {
   // Cursor positions index the raw text: one unit a paragraph break.
   const QString raw = document()->toRawText();
   const qsizetype kept = CharacterCount(QStringView(raw).left(c.selectionStart())) +
@@ -53,7 +52,7 @@ int TBoundedMemo::Room() const {
 }
 
 QString TBoundedMemo::Fitted(QString text) {
-  const int room = Room();
+  const int room = Room(textCursor());
   if (CharacterCount(text) <= room) return text;
   text = FirstCharacters(text, room).toString();
   QApplication::beep();
@@ -84,9 +83,8 @@ bool TBoundedMemo::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 Qt::DropAction TBoundedMemo::DragAnswer(const QDropEvent* e) const {
-  // A drop goes in at its own place and replaces no selection: the room
-  // is what all the text leaves.
-  const int room = static_cast<int>(std::max<qsizetype>(0, maxLength_ - CharacterCount(document()->toRawText())));
+  // A drop goes in at its own place and replaces no selection.
+  const int room = Room(QTextCursor(document()));
   const qsizetype count = CharacterCount(dragText_);
   const TPasted pasted = count == 0 || room == 0 ? TPasted::Nothing : count <= room ? TPasted::Whole : TPasted::Part;
   return DropAnswer(pasted, e->proposedAction(), e->possibleActions());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "platform/qt/DragSafeText.h"
 #include "views/PastePath.h"
@@ -42,8 +43,8 @@ class TBoundedMemo : public TDragSafeText<QPlainTextEdit> {
   void inputMethodEvent(QInputMethodEvent* e) override;
 
  private:
-  // Characters that may still go in, in place of the selection.
-  int Room() const;
+  // Characters that may still go in, in place of the cursor's selection.
+  int Room(const QTextCursor& c) const;
   // The text cut to the room left; tells the person when it was cut.
   QString Fitted(QString text);
   // The answer to a drag over the box: nothing, a copy, or the action
