@@ -32,16 +32,33 @@ QString TBoundedMemo::BoundText() const {
   return QStringLiteral("This field holds at most %1 characters.").arg(maxLength_);
 }
 
+namespace {
+
+// The raw text marks a paragraph's end with U+2029 and keeps the line
+// separator of Shift+Return; both show as line breaks. The frame marks never
+// occur in a plain-text document, but would show as breaks too.
+bool ShowsAsLineBreak(QChar c) {
+  return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+}  // namespace
+
 QString TBoundedMemo::Text() const {
-  // The raw text marks a paragraph's end with U+2029 and keeps the line
-  // separator of Shift+Return; both show as line breaks. The frame marks
-  // never occur in a plain-text document, but would show as breaks too.
   QString text = document()->toRawText();
-  for (QChar& c : text)
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1))
-      c = QLatin1Char('\n');
+  std::replace_if(text.begin(), text.end(), ShowsAsLineBreak, QLatin1Char('\n'));
   return text;
 }
+
+TPasted TBoundedMemo::Taken(QStringView text, QStringView fitted) {
+  if (fitted.isEmpty()) return TPasted::Nothing;
+  if (fitted.size() < text.size()) return TPasted::Part;
+  // A line break of any kind is kept as one.
+  const bool kept = std::all_of(text.begin(), text.end(),
+                                [](QChar c) { return ShowsAsLineBreak(c) || InWindows1252(QStringView(&c, 1)); });
+  return kept ? TPasted::Whole : TPasted::Part;
+}
+
+bool TBoundedMemo::FromItself(const QDropEvent* e) const { return e->source() == viewport() || e->source() == this; }
 
 int TBoundedMemo::Room(const QTextCursor& c) const {
   // Cursor positions index the raw text: one unit a paragraph break.
@@ -85,8 +102,7 @@ bool TBoundedMemo::canInsertFromMimeData(const QMimeData* source) const {
 Qt::DropAction TBoundedMemo::DragAnswer(const QDropEvent* e) const {
   // A drop goes in at its own place and replaces no selection.
   const int room = Room(QTextCursor(document()));
-  const qsizetype count = CharacterCount(dragText_);
-  const TPasted pasted = count == 0 || room == 0 ? TPasted::Nothing : count <= room ? TPasted::Whole : TPasted::Part;
+  const TPasted pasted = Taken(dragText_, FirstCharacters(dragText_, room));
   return DropAnswer(pasted, e->proposedAction(), e->possibleActions());
 }
 
@@ -103,7 +119,7 @@ void TBoundedMemo::dragMoveEvent(QDragMoveEvent* e) {
   // Another program takes its text away when told "move", before it drops:
   // the answer is what the drop will do. A drag of the box's own text is
   // the box's.
-  if (!e->isAccepted() || e->source() == this) return;
+  if (!e->isAccepted() || FromItself(e)) return;
   if (const Qt::DropAction answer = DragAnswer(e); answer == Qt::IgnoreAction) {
     e->ignore();
   } else {
@@ -133,13 +149,13 @@ void TBoundedMemo::insertFromMimeData(const QMimeData* source) {
   pasteLast_ = true;
   setTextCursor(c);
   ensureCursorVisible();
-  pasted_ = fitted.size() < text.size() ? TPasted::Part : TPasted::Whole;
+  pasted_ = Taken(text, fitted);
 }
 
 void TBoundedMemo::dropEvent(QDropEvent* e) {
   pasted_ = TPasted::Nothing;
   // A drop from elsewhere does what its drag was told.
-  if (e->source() != this && DragAnswer(e) == Qt::IgnoreAction) {
+  if (!FromItself(e) && DragAnswer(e) == Qt::IgnoreAction) {
     dragText_.clear();
     return e->ignore();
   }
@@ -150,6 +166,12 @@ void TBoundedMemo::dropEvent(QDropEvent* e) {
   // The drop's edit block, around the paste's, ends only now.
   pasteLast_ = pasted_ != TPasted::Nothing;
   if (!e->isAccepted()) return;
+  // The box's own text is kept as it was; a copy that brought nothing is
+  // no copy.
+  if (FromItself(e)) {
+    if (pasted_ == TPasted::Nothing) e->ignore();
+    return;
+  }
   const Qt::DropAction answer = DropAnswer(pasted_, e->dropAction(), e->possibleActions());
   if (answer == Qt::IgnoreAction) e->ignore();
   else e->setDropAction(answer);

@@ -13,8 +13,10 @@
 // A memo: typing stops at the bound and a paste, drop or input-method text
 // is cut to the room left; the field then says so in a tip at the caret. A
 // drag from elsewhere is answered as it moves, from the text its drop
-// brings: one cut to fit is a copy, and one that brings nothing is refused,
-// so the part left out stays where it came from.
+// brings: one cut to fit, or with characters the files do not keep as they
+// are, is a copy, and one that brings nothing is refused, so what the box
+// does not keep stays where it came from. A drag of the box's own text is
+// Qt's at every fill: a move moves, a copy is cut to the room.
 // Text the program sets (one read from a file of an earlier version may be
 // longer) is shown whole: it can be shortened, not lengthened.
 class TBoundedMemo : public TDragSafeText<QPlainTextEdit> {
@@ -43,8 +45,13 @@ class TBoundedMemo : public TDragSafeText<QPlainTextEdit> {
   void inputMethodEvent(QInputMethodEvent* e) override;
 
  private:
+  // Whether the drag is of the box's own text: the viewport starts it.
+  bool FromItself(const QDropEvent* e) const;
   // Characters that may still go in, in place of the cursor's selection.
   int Room(const QTextCursor& c) const;
+  // How much of `text` goes in whole, as the files keep it, when `fitted`
+  // of it does.
+  static TPasted Taken(QStringView text, QStringView fitted);
   // The text cut to the room left; tells the person when it was cut.
   QString Fitted(QString text);
   // The answer to a drag over the box: nothing, a copy, or the action

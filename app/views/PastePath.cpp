@@ -231,6 +231,16 @@ std::optional<QClipboard::Mode> PasteSource(const QEvent* e) {
 namespace {
 
 bool judgingDrop = false;
+const QString* brought = nullptr;
+
+// Tells the edit's validator what a paste or drop brings while it judges.
+class TBringing {
+ public:
+  explicit TBringing(const QString& text) { brought = &text; }
+  ~TBringing() { brought = nullptr; }
+  TBringing(const TBringing&) = delete;
+  TBringing& operator=(const TBringing&) = delete;
+};
 
 // What a validator that fits a paste lets in of `text` beside `kept`.
 QString FittedBeside(const QLineEdit* edit, const QString& text, QStringView kept) {
@@ -238,9 +248,14 @@ QString FittedBeside(const QLineEdit* edit, const QString& text, QStringView kep
   return fitter ? fitter->Fitted(text, kept) : text;
 }
 
-// How much of `text` went in at `from`, seen in what the edit holds now.
-TPasted Taken(const QString& before, qsizetype from, qsizetype to, const QString& text, const QString& after) {
-  if (after == before.left(from) + text + before.mid(to)) return TPasted::Whole;
+// How much of `text` went in at `from`, seen in what the edit holds now:
+// whole only where the edit keeps every character as it is.
+TPasted Taken(const QLineEdit* edit, const QString& before, qsizetype from, qsizetype to, const QString& text,
+              const QString& after) {
+  if (after == before.left(from) + text + before.mid(to)) {
+    const auto* fitter = dynamic_cast<const TPasteFitter*>(edit->validator());
+    return !fitter || fitter->KeepsAsIs(text) ? TPasted::Whole : TPasted::Part;
+  }
   return after == before ? TPasted::Nothing : TPasted::Part;
 }
 
@@ -262,9 +277,12 @@ TPasted PasteInto(QLineEdit* edit, const QString& text) {
     edit->setCursorPosition(caret);
   };
   if (!selected) separate();
-  edit->insert(fitted);
+  {
+    const TBringing bringing(fitted);
+    edit->insert(fitted);
+  }
   separate();
-  return Taken(before, from, to, text, edit->text());
+  return Taken(edit, before, from, to, text, edit->text());
 }
 
 TPasted DropOutcome(const QLineEdit* edit, const QString& text, int at) {
@@ -280,11 +298,12 @@ TPasted DropOutcome(const QLineEdit* edit, const QString& text, int at) {
   if (const QValidator* validator = edit->validator()) {
     int caret = at + static_cast<int>(std::min(room, fitted.size()));
     judgingDrop = true;
+    const TBringing bringing(fitted);
     const QValidator::State state = validator->validate(after, caret);
     judgingDrop = false;
     if (state == QValidator::Invalid) return TPasted::Nothing;
   }
-  return Taken(before, at, at, text, after);
+  return Taken(edit, before, at, at, text, after);
 }
 
 Qt::DropAction DropAnswer(TPasted pasted, Qt::DropAction proposed, Qt::DropActions possible) {
@@ -300,6 +319,8 @@ Qt::DropAction DropAnswer(TPasted pasted, Qt::DropAction proposed, Qt::DropActio
 }
 
 bool JudgingDrop() { return judgingDrop; }
+
+const QString* BroughtText() { return brought; }
 
 namespace {
 

@@ -30,16 +30,21 @@ QString PastedText(const QMimeData* source);
 std::optional<QClipboard::Mode> PasteSource(const QEvent* e);
 
 // A line edit's validator that takes a long paste cut to fit rather than
-// refusing it whole.
+// refusing it whole, for a field that keeps its text in a form of its own.
 class TPasteFitter {
  public:
   // What of `text` goes in beside `kept`, the text the paste leaves.
   virtual QString Fitted(const QString& text, QStringView kept) const = 0;
+  // Whether the field keeps every character of `text` as it is; where it
+  // does not, a drop leaves the text with its source too.
+  virtual bool KeepsAsIs(QStringView text) const = 0;
 
  protected:
   ~TPasteFitter() = default;
 };
 
+// How much of a text went in: all of it as it is, only part of it (or all,
+// but with characters the field does not keep as they are), or nothing.
 enum class TPasted { Nothing, Part, Whole };
 
 // Puts `text` in place of the edit's selection (or at its caret) as a paste
@@ -62,6 +67,10 @@ Qt::DropAction DropAnswer(TPasted pasted, Qt::DropAction proposed, Qt::DropActio
 // Whether a drop is being judged rather than made: a validator then takes
 // the text as the person's, and says nothing of a refusal.
 bool JudgingDrop();
+
+// The text a paste or drop brings while the edit's validator judges it;
+// null for any other change (typed text, an undo, the edit's own drag).
+const QString* BroughtText();
 
 // Makes every editable line edit of the application, also those inside spin
 // boxes, table cell editors and Qt's own dialogs, paste through PasteInto.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolTip>
 
@@ -16,19 +17,61 @@ bool IsLineBreak(QChar c) {
 
 bool HasLineBreak(QStringView text) { return std::any_of(text.begin(), text.end(), IsLineBreak); }
 
+namespace {
+
+qsizetype LineBreaks(QStringView text) { return std::count_if(text.begin(), text.end(), IsLineBreak); }
+
+}  // namespace
+
 bool IsPersonsEdit(const QLineEdit* field) { return JudgingDrop() || field->isUndoAvailable(); }
 
-TSingleLineValidator::TSingleLineValidator(QLineEdit* field) : QValidator(field), field_(field) {}
+TSingleLineValidator::TSingleLineValidator(QLineEdit* field)
+    : QValidator(field), field_(field), programBreaks_(LineBreaks(field->text())) {
+  field->installEventFilter(this);
+}
 
 QString TSingleLineValidator::RefusalText() { return QStringLiteral("This field can not hold a line break."); }
 
+void TSingleLineValidator::SayRefused() const {
+  QApplication::beep();
+  QToolTip::showText(field_->mapToGlobal(QPoint(0, field_->height())), RefusalText(), field_);
+}
+
 QValidator::State TSingleLineValidator::validate(QString& input, int&) const {
   if (!HasLineBreak(input)) return Acceptable;
-  if (IsPersonsEdit(field_) && !JudgingDrop()) {
-    QApplication::beep();
-    QToolTip::showText(field_->mapToGlobal(QPoint(0, field_->height())), RefusalText(), field_);
+  // The program's text is acceptable as it is shown: QLineEdit would keep
+  // every later edit of a text it took as invalid, a refused one too.
+  if (!IsPersonsEdit(field_)) {
+    programBreaks_ = LineBreaks(input);
+    return Acceptable;
   }
+  // A paste or drop is judged by what it brings, typed text before it gets
+  // here; anything else by whether a line break came that was not there.
+  const QString* brought = BroughtText();
+  if (!(brought && HasLineBreak(*brought)) && LineBreaks(input) <= programBreaks_) return Acceptable;
+  if (!JudgingDrop()) SayRefused();
   return Invalid;
+}
+
+bool TSingleLineValidator::eventFilter(QObject* watched, QEvent* e) {
+  if (watched != field_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::InputMethod)) return false;
+  if (field_->isReadOnly()) return false;
+  if (e->type() == QEvent::KeyPress) {
+    // As the edit takes a key's text: when it starts with a printable
+    // character (Return's text, a lone line break, is a key's, not text).
+    const QString t = static_cast<QKeyEvent*>(e)->text();
+    if (t.isEmpty() || !t.at(0).isPrint() || !HasLineBreak(t)) return false;
+    SayRefused();
+    e->accept();
+    return true;
+  }
+  auto* im = static_cast<QInputMethodEvent*>(e);
+  if (!HasLineBreak(im->commitString())) return false;
+  SayRefused();
+  // The composition goes on; only the commit is refused.
+  QInputMethodEvent refused(im->preeditString(), im->attributes());
+  QCoreApplication::sendEvent(field_, &refused);
+  return true;
 }
 
 void KeepOnOneLine(QLineEdit* edit) {
@@ -76,6 +119,8 @@ QString TCharacterBound::Fitted(const QString& text, QStringView kept) const {
   const int room = Room(kept);
   return Cuts(text, room) ? FirstCharacters(text, room).toString() : text;
 }
+
+bool TCharacterBound::KeepsAsIs(QStringView text) const { return InWindows1252(text); }
 
 bool TCharacterBound::eventFilter(QObject* watched, QEvent* e) {
   // The edit is asked nothing for other events: the filter still sees

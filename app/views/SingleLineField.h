@@ -1,8 +1,9 @@
 // Fields whose text is kept as one line (a value of the settings file, a
-// name): a line break can not go in. A paste or typed text that would bring
-// one is refused whole, and the field says why in a tip, so what the field
-// shows is what is kept. Name fields also hold at most a number of
-// characters, so that a name fits the file that keeps it.
+// name): a line break can not go in. A paste, drop or typed text that would
+// bring one is refused whole, and the field says why in a tip, so what the
+// field shows is what is kept. A line break the program put there (a file
+// name may hold one) stays as it is. Name fields also hold at most a number
+// of characters, so that a name fits the file that keeps it.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -27,14 +28,24 @@ class TSingleLineValidator : public QValidator {
 
  public:
   explicit TSingleLineValidator(QLineEdit* field);
-  // Refuses a text with a line break; says so when the person brought it
-  // (text the program set is shown as it is, without a word).
+  // Refuses the person's edit that brings a line break, and says so; text
+  // the program set is shown as it is, without a word.
   State validate(QString& input, int& pos) const override;
   // "This field can not hold a line break."
   static QString RefusalText();
 
+ protected:
+  // Text typed with a line break, by a key or an input method.
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
+  // The beep and the tip of a refusal.
+  void SayRefused() const;
+
   QLineEdit* field_;
+  // The line breaks of the text the program set last: the person's edits
+  // may keep them (an undo brings one back), never add one.
+  mutable qsizetype programBreaks_ = 0;
 };
 
 // Makes a line edit refuse line breaks.
@@ -58,6 +69,8 @@ class TCharacterBound : public QValidator, public TPasteFitter {
   // A one-line text longer than the room left beside `kept`, cut to it;
   // any other text as it is (one with a line break is refused whole).
   QString Fitted(const QString& text, QStringView kept) const override;
+  // The files keep a name in Windows-1252.
+  bool KeepsAsIs(QStringView text) const override;
 
  protected:
   // An input method's text is cut to fit as a paste is.

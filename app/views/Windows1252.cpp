@@ -1,5 +1,6 @@
 #include "views/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -52,6 +53,13 @@ std::string ToWindows1252(QStringView text) {
     i += units;
   }
   return bytes;
+}
+
+bool InWindows1252(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return u != 0 && (u == u'?' || Windows1252Byte(u) != '?');
+  });
 }
 
 qsizetype CharacterCount(QStringView text) {

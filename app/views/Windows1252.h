@@ -13,6 +13,9 @@ QString FromWindows1252(std::string_view bytes);
 // other half). A NUL is dropped: the files end a text at a zero byte, so the
 // model never holds one.
 std::string ToWindows1252(QStringView text);
+// Whether ToWindows1252 keeps every character of the text as it is: none
+// becomes '?' and none is dropped.
+bool InWindows1252(QStringView text);
 
 // The characters of a text as the files count them: a character beyond 16
 // bits, two UTF-16 units, is one.

@@ -19,6 +19,8 @@
 #include "MainFixture.h"
 #include "Reveal.h"
 #include "views/BoundedMemo.h"
+#include "views/Windows1252.h"
+#include "windows/InGlob.h"
 #include "windows/Options.h"
 #include "windows/WaveGen.h"
 
@@ -109,7 +111,9 @@ std::string DragFromAnotherProgram(QWidget* target, QPoint at, const QString& fo
   return *answered + ", " + *told;
 }
 
-enum class Field { VoiceName, SettingsField, Description };
+// The global settings' description is the real one, whose text the
+// instrument keeps; the other description box has little room.
+enum class Field { VoiceName, SettingsField, Description, GlobalDescription };
 
 class DropsFromAnotherProgram : public MainTest {};
 
@@ -119,6 +123,7 @@ TEST_F(DropsFromAnotherProgram, AreToldMoveOnlyWhenAllTheTextWentIn) {
   const QString k40 = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCD");
   const QString kFull(static_cast<int>(TVoice::kMaxName), QLatin1Char('f'));
   const QString kPlain = QStringLiteral("text/plain");
+  const QString kUtf8 = QStringLiteral("text/plain;charset=utf-8");
   const struct {
     const char* key;
     Field on;
@@ -142,6 +147,16 @@ TEST_F(DropsFromAnotherProgram, AreToldMoveOnlyWhenAllTheTextWentIn) {
       {"MoreThanTheRoomOfTheDescription", Field::Description, "1234567", kPlain, "abcdef", "1234567abc", "copy, copy"},
       {"NoRoomInTheDescription", Field::Description, "1234567890", kPlain, "ab", "1234567890", "refused, ignore"},
       {"TextThatFitsOntoTheDescription", Field::Description, "1234567", kPlain, "a\nb", "1234567a\nb", "move, move"},
+      // Names and descriptions are kept in Windows-1252, where a character
+      // without a code becomes '?': the source keeps such a character.
+      {"ACharacterKeptAsAQuestionMarkOntoTheVoiceName", Field::VoiceName, kName22, kUtf8, "\xe4\xb8\xad",
+       kName22 + "?", "copy, copy"},
+      {"ACharacterKeptAsAQuestionMarkOntoTheDescription", Field::GlobalDescription, "keep", kUtf8, "\xe4\xb8\xad",
+       "keep?", "copy, copy"},
+      {"CharactersWindows1252HasOntoTheVoiceName", Field::VoiceName, "Pad", kUtf8, "\xe2\x82\xac\xc3\xa9",
+       QString::fromUtf8("Pad\u20ac\u00e9"), "move, move"},
+      {"AnEmojiIntoTheRoomForOneCharacter", Field::VoiceName, kFull.chopped(1), kUtf8, "\xf0\x9f\x8e\xb5",
+       kFull.chopped(1) + "?", "copy, copy"},
   };
   TfMain& main = Start();
   main.move(0, 0);
@@ -163,6 +178,18 @@ TEST_F(DropsFromAnotherProgram, AreToldMoveOnlyWhenAllTheTextWentIn) {
       memo.raise();
       target = memo.viewport();
       text = [&memo] { return memo.Text(); };
+    } else if (c.on == Field::GlobalDescription) {
+      // As the instrument keeps it.
+      TfInGlob& globals = *windows_.InGlob;
+      globals.SetDescription({c.before.toStdString()});
+      globals.show();
+      Reveal(globals.memoDescription);
+      target = globals.memoDescription->viewport();
+      text = [&globals] {
+        QStringList lines;
+        for (const std::string& line : globals.GetDescription()) lines.append(FromWindows1252(line));
+        return lines.join('\n');
+      };
     } else {
       QLineEdit* e = c.on == Field::VoiceName ? name : options.eAutoConvertProgram;
       e->setText(c.before);
@@ -173,7 +200,7 @@ TEST_F(DropsFromAnotherProgram, AreToldMoveOnlyWhenAllTheTextWentIn) {
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(target->window())) << "waited for the field's window to be shown";
     // At the end of the text, where the drop puts it.
-    const QPoint at(target->width() - 4, target->height() / 2);
+    const QPoint at(target->width() - 4, c.on == Field::GlobalDescription ? 8 : target->height() / 2);
     EXPECT_EQ(DragFromAnotherProgram(target, at, c.format, c.bytes), c.told);
     EXPECT_EQ(text().toStdString(), c.after.toStdString());
     memo.hide();

@@ -711,6 +711,12 @@ TEST_F(Drops, RefusedLeaveTheSourceWholeAndCutOnesCopy) {
        "1234567abc", Qt::CopyAction},
       {"WholeOntoTheDescription", DropOn::Description, "1234567", [&] { return TextData(kPlain, "a\nb"); },
        "1234567a\nb", Qt::MoveAction},
+      // A character the files keep as '?' stays with its source too.
+      {"ACharacterKeptAsAQuestionMarkOntoTheVoiceName", DropOn::VoiceName, "Pad",
+       [&] { return TextData(kPlain, QString::fromUtf8("\u4e2d")); }, "Pad?", Qt::CopyAction},
+      {"ACharacterKeptAsAQuestionMarkOntoTheDescription", DropOn::Description, "1234567",
+       [&] { return TextData(kPlain, QString::fromUtf8("\u4e2d")); }, QString::fromUtf8("1234567\u4e2d"),
+       Qt::CopyAction},
   };
   TfMain& main = Start();
   TfOptions options(&main, &dialogs_, &midi_);

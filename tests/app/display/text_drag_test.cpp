@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QDrag>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
@@ -125,6 +127,74 @@ TEST_P(TextDrag, EndedWithTheButtonUpStartsNoOtherDrag) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTextArea, TextDrag, ::testing::Range(0, static_cast<int>(std::size(kAreas))),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(kAreas[info.param].key); });
+
+// A word dragged within a description box, the box at or near its bound,
+// as a person drags it: pressed on the selection, moved to the end of its
+// line and let go there, from inside the drag's own loop. A move moves the
+// word whatever room is left, and the drag is told so while it moves; a
+// copy is cut to the room, as a paste is, so in a full box it brings
+// nothing and changes nothing.
+TEST(DragWithinADescriptionBox, MovesAtEveryFillAndCopiesWhatFits) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under an X display (xvfb-run)";
+  const QString kLine = QStringLiteral("hello world");
+  const QString kFill = QStringLiteral("\n") + QString(30, QLatin1Char('x'));
+  const struct {
+    const char* key;
+    int room;  // characters left beside the text
+    Qt::KeyboardModifiers modifiers;
+    QString line;  // the first line after the drop
+  } cases[] = {
+      {"MoveInAFullBox", 0, Qt::NoModifier, QStringLiteral(" worldhello")},
+      {"MoveWithRoomForLessThanTheWord", 3, Qt::NoModifier, QStringLiteral(" worldhello")},
+      {"CopyInAFullBox", 0, Qt::ControlModifier, kLine},
+      {"CopyWithRoomForPartOfTheWord", 3, Qt::ControlModifier, kLine + QStringLiteral("hel")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const QString before = kLine + kFill;
+    TBoundedMemo memo(static_cast<int>(before.size()) + c.room);
+    memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo.setPlainText(before);
+    memo.resize(400, 200);
+    memo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo)) << "waited for the box to be shown";
+    QTextCursor word(memo.document());
+    word.setPosition(5, QTextCursor::KeepAnchor);
+    memo.setTextCursor(word);
+    QWidget* viewport = memo.viewport();
+    const auto at = [&memo](int position) {
+      QTextCursor c(memo.document());
+      c.setPosition(position);
+      return memo.cursorRect(c).center();
+    };
+
+    // Inside the drag's loop: over the end of the line, then let go there.
+    QList<Qt::DropAction> told;
+    QTimer inDrag;
+    QObject::connect(&inDrag, &QTimer::timeout, [&] {
+      const QList<QDrag*> drags = viewport->findChildren<QDrag*>();
+      if (drags.isEmpty()) return;
+      inDrag.stop();
+      QObject::connect(drags.front(), &QDrag::actionChanged, [&told](Qt::DropAction a) { told.append(a); });
+      const QPoint end = at(static_cast<int>(kLine.size()));
+      QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                       c.modifiers);
+      QApplication::sendEvent(viewport, &move);
+      QTest::mouseRelease(viewport, Qt::LeftButton, c.modifiers, end);
+    });
+    inDrag.start(0);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(2));
+    // Far enough to start the drag, on the word's own line.
+    QTest::mouseMove(viewport, at(8));
+    ASSERT_FALSE(inDrag.isActive()) << "the move started no drag";
+
+    EXPECT_EQ(memo.Text().toStdString(), (c.line + kFill).toStdString());
+    if (c.modifiers == Qt::NoModifier) {
+      // The last answer before the drop; none is a refusal.
+      EXPECT_EQ(told.isEmpty() ? Qt::IgnoreAction : told.back(), Qt::MoveAction) << "as it moved";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kalvora::test

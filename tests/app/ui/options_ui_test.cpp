@@ -8,6 +8,10 @@
 #include <QImage>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "Legibility.h"
 #include "MainFixture.h"
@@ -283,6 +288,104 @@ TEST_F(OptionsWindow, FieldsKeptOnOneLineRefuseALineBreakAndSaySo) {
       EXPECT_EQ(e->text(), QStringLiteral("one line"));
     }
     EXPECT_EQ(CharacterBound(voiceName), static_cast<int>(TVoice::kMaxName));
+    o.bCancel->click();
+  });
+  main.RunOptions();
+}
+
+// A program or image name may hold a line break (a file name can), which
+// the field shows as a blank. What the person brings is still judged alone:
+// one line goes in beside the line break, a text with a line break is
+// refused whole whichever way it comes (a paste key, a drop, a key's text,
+// an input method), also over the line break itself, and the line break
+// already there stays as it is. A paste and a drop of the same text agree.
+TEST_F(OptionsWindow, AFieldHoldingALineBreakJudgesOnlyTheTextThatComesIn) {
+  const QString kHeld = QStringLiteral("/opt/two\nlines");
+  const qsizetype kBreak = kHeld.indexOf(QLatin1Char('\n'));
+  enum class Way { CtrlV, Drop, KeyText, InputMethod };
+  const struct {
+    const char* key;
+    Way way;
+  } ways[] = {{"CtrlV", Way::CtrlV}, {"Drop", Way::Drop}, {"KeyText", Way::KeyText}, {"InputMethod", Way::InputMethod}};
+  const struct {
+    const char* key;
+    QString text;
+    bool atTheBreak;  // the line break selected (a drop lands just before it), else the caret at the end
+    bool refused;
+  } texts[] = {
+      {"OneLine", "-x", false, false},
+      {"OneLineAtTheBreak", "-x", true, false},
+      {"TwoLines", "-x\n-y", false, true},
+      {"TwoLinesAtTheBreak", "z\n-y", true, true},
+      {"CarriageReturn", "-x\r", false, true},
+  };
+  TfMain& main = Start();
+  WhenShown<TfOptions>([&](TfOptions& o) {
+    if (!o.cbAutoConvert->isChecked()) o.cbAutoConvert->click();
+    QLineEdit* e = o.eAutoConvertProgram;
+    for (const auto& w : ways)
+      for (const auto& t : texts) {
+        SCOPED_TRACE(std::string(w.key) + " " + t.key);
+        e->setText(kHeld);
+        if (t.atTheBreak) e->setSelection(static_cast<int>(kBreak), 1);
+        else e->end(false);
+        QToolTip::showText(e->mapToGlobal(QPoint()), QStringLiteral("before"), e);
+        QString after = t.atTheBreak ? kHeld.left(kBreak) + t.text + kHeld.mid(kBreak + 1) : kHeld + t.text;
+        std::optional<Qt::DropAction> entered;
+        switch (w.way) {
+          case Way::CtrlV:
+            QGuiApplication::clipboard()->setText(t.text);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            break;
+          case Way::Drop: {
+            // A drop puts its text where it lands, beside a selection.
+            QPoint at(e->width() - 4, e->height() / 2);
+            if (t.atTheBreak) {
+              e->setCursorPosition(static_cast<int>(kBreak));
+              at.setX(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x());
+              ASSERT_EQ(e->cursorPositionAt(at), kBreak);
+              after = kHeld.left(kBreak) + t.text + kHeld.mid(kBreak);
+            }
+            QMimeData data;
+            data.setText(t.text);
+            // A text's drag proposes a move, as Shift does.
+            QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+            QApplication::sendEvent(e, &enter);
+            entered = enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction;
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+            QApplication::sendEvent(e, &drop);
+            break;
+          }
+          case Way::KeyText: {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t.text);
+            QApplication::sendEvent(e, &key);
+            break;
+          }
+          case Way::InputMethod: {
+            QInputMethodEvent im;
+            im.setCommitString(t.text);
+            QApplication::sendEvent(e, &im);
+            break;
+          }
+        }
+        EXPECT_EQ(e->text().toStdString(), (t.refused ? kHeld : after).toStdString());
+        // A drag is refused while it moves, before anything drops.
+        if (entered) {
+          EXPECT_EQ(*entered, t.refused ? Qt::IgnoreAction : Qt::MoveAction) << "as the drag entered";
+        } else {
+          EXPECT_EQ(QToolTip::text().toStdString(),
+                    (t.refused ? TSingleLineValidator::RefusalText() : QStringLiteral("before")).toStdString());
+        }
+      }
+    // The line break deleted and brought back by an undo is no refusal.
+    e->setText(kHeld);
+    e->setCursorPosition(static_cast<int>(kBreak) + 1);
+    QToolTip::showText(e->mapToGlobal(QPoint()), QStringLiteral("before"), e);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text().toStdString(), "/opt/twolines");
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), kHeld);
+    EXPECT_EQ(QToolTip::text().toStdString(), "before");
     o.bCancel->click();
   });
   main.RunOptions();

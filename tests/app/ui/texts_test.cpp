@@ -979,6 +979,17 @@ TEST(Windows1252, OneByteForEachCharacter) {
   }
 }
 
+// Whether a text is kept as it is, against what the files give back, for
+// every 16-bit code and a character beyond them.
+TEST(Windows1252, KeptAsItIsWhereTheBytesGiveItBack) {
+  for (char32_t u = 0; u <= 0xFFFF; ++u) {
+    const QString text = QStringLiteral("a") + QChar(static_cast<char16_t>(u)) + QStringLiteral("?");
+    ASSERT_EQ(InWindows1252(text), FromWindows1252(ToWindows1252(text)) == text) << std::hex << unsigned(u);
+  }
+  EXPECT_FALSE(InWindows1252(QString::fromUtf8("x\U0001F600")));
+  EXPECT_TRUE(InWindows1252(QString::fromUtf8("\u20ac\u00e9\u2014")));
+}
+
 // Text another program offers as text/plain in a charset it names, or as
 // X's compound text: bytes that cannot be decoded, a character cut off at
 // the end too, become U+FFFD (one for each byte in UTF-8, one for each bad
