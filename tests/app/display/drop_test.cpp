@@ -79,12 +79,13 @@ std::string DragFromAnotherProgram(QWidget* target, QPoint at, const QString& fo
       if (end < 0) return std::nullopt;
       return said.mid(from + start.size(), end - from - start.size()).toStdString();
     };
-    QTest::qWaitFor(
+    // What was said is the answer, whether or not the wait ran out.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
           said += source.readAllStandardOutput();
           return line() || source.state() == QProcess::NotRunning;
         },
-        30000);
+        30000));
     return line();
   };
   const auto failed = [&](const std::string& what) {
